@@ -1,0 +1,19 @@
+#pragma once
+
+// What one character key asks of the program.
+enum class KeyAction {
+    Quit,           // Escape
+    CameraAway,     // a, A
+    CameraToward,   // w, W
+    SpinForward,    // d
+    SpinBackward,   // D
+    OrbitForward,   // y
+    OrbitBackward,  // Y
+    RedrawOnly,     // every other key
+};
+
+// The action of a key code; upper and lower case are distinct codes.
+KeyAction keyAction(unsigned char key);
+
+// Applies an action other than Quit to the scene state.
+void applyKeyAction(KeyAction action);

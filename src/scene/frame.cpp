@@ -1,0 +1,68 @@
+#include "scene/frame.h"
+
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+
+#include "scene/body_catalogue.h"
+#include "scene/scene_state.h"
+
+namespace {
+
+void rotate(std::int32_t angleDeg, Vec3 axis)
+{
+    glRotatef(static_cast<float>(angleDeg), axis.x, axis.y, axis.z);
+}
+
+void sphere(const BodySpec& spec)
+{
+    glColor3f(spec.colour.x, spec.colour.y, spec.colour.z);
+    glutSolidSphere(spec.radius, spec.slices, spec.stacks);
+}
+
+const BodySpec* moonOf(const BodySpec& planet)
+{
+    for (const BodySpec& row : kBodyCatalogue) {
+        if (row.parent == planet.body && isMoon(row)) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+// Draws the Sun or a planet, and a planet's moon inside the planet's spun frame.
+void drawBody(const BodySpec& planet)
+{
+    glPushMatrix();
+    if (planet.parent != kNoParent) {
+        rotate(sceneState.orbitDeg[planet.body], planet.orbitAxis);
+        glTranslatef(planet.offset.x, planet.offset.y, planet.offset.z);
+    }
+    rotate(sceneState.spinDeg[planet.body], planet.spinAxis);
+    sphere(planet);
+    if (const BodySpec* moon = moonOf(planet)) {
+        rotate(sceneState.orbitDeg[moon->body], moon->orbitAxis);
+        glTranslatef(moon->offset.x, moon->offset.y, moon->offset.z);
+        rotate(sceneState.spinDeg[moon->body], moon->spinAxis);
+        sphere(*moon);
+    }
+    glPopMatrix();
+}
+
+}  // namespace
+
+void display()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glPointSize(3.0f);
+    glLineWidth(2.0f);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glLoadIdentity();
+    gluLookAt(0.0, 0.0, static_cast<double>(sceneState.cameraDistance), 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    for (const BodySpec& row : kBodyCatalogue) {
+        if (!isMoon(row)) {
+            drawBody(row);
+        }
+    }
+    glutSwapBuffers();
+}

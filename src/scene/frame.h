@@ -1,0 +1,4 @@
+#pragma once
+
+// Draws one whole frame from the catalogue and the scene state, then presents it.
+void display();

@@ -1,0 +1,8 @@
+#pragma once
+
+// The instance and class names by which desktops match the window to its launcher.
+inline constexpr char kWindowInstance[] = "orrery";
+inline constexpr char kWindowClass[] = "Orrery";
+
+// Gives the current window its title, from code page 949 bytes, in the forms desktops read, and its class.
+void nameWindow(const char* titleCp949);

@@ -1,0 +1,171 @@
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "gl_context.h"
+#include "scene/frame.h"
+#include "scene/scene_state.h"
+#include "scene_geometry.h"
+#include "shell/reshape.h"
+#include "shell/window.h"
+#include "x_server.h"
+
+namespace {
+
+constexpr int kWidth = kWindowWidth;
+constexpr int kHeight = kWindowHeight;
+
+// Per channel: a flat colour survives the trip to 8 bits within one step.
+constexpr int kFlatTolerance = 1;
+
+Image frameOf(const SceneState& state)
+{
+    sceneState = state;
+    reshape(kWidth, kHeight);
+    display();
+    return readFrame(kWidth, kHeight);
+}
+
+// The frame with lighting switched off for it alone, so each sphere shows its catalogue colour flat.
+Image unlitFrameOf(const SceneState& state)
+{
+    glDisable(GL_LIGHTING);
+    Image frame = frameOf(state);
+    glEnable(GL_LIGHTING);
+    return frame;
+}
+
+ScreenPoint screenCentre(BodyId body, const SceneState& state)
+{
+    return project(centreOf(body, state), state, kWidth, kHeight);
+}
+
+int toByte(float channel) { return static_cast<int>(std::lround(channel * 255.0f)); }
+
+// The body's flat catalogue colour at its projected centre.
+Probe colourProbe(BodyId body, const SceneState& state)
+{
+    const ScreenPoint p = screenCentre(body, state);
+    const Vec3 c = specOf(body).colour;
+    return {"centre of body " + std::to_string(body), p.x, p.y, {toByte(c.x), toByte(c.y), toByte(c.z)}, kFlatTolerance};
+}
+
+int brightness(Rgb c) { return c.r + c.g + c.b; }
+
+TEST(Frame, EveryBodyInItsColourWhereTheCatalogueSetsIt)
+{
+    REQUIRE_GL_CONTEXT();
+    const SceneState rest;
+    const Image frame = unlitFrameOf(rest);
+    for (const BodySpec& row : kBodyCatalogue) {
+        EXPECT_TRUE(matchesProbe(frame, colourProbe(row.body, rest)));
+    }
+    EXPECT_TRUE(isDark(frame, "top left corner", 0, 0, 0));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST(Frame, BodiesAreLitFromJustAboveTheEye)
+{
+    REQUIRE_GL_CONTEXT();
+    const SceneState rest;
+    const Image lit = frameOf(rest);
+    const Image flat = unlitFrameOf(rest);
+    for (const BodySpec& row : kBodyCatalogue) {
+        const ScreenPoint c = screenCentre(row.body, rest);
+        EXPECT_TRUE(isLit(lit, "centre of body " + std::to_string(row.body), c.x, c.y));
+        const int reach = static_cast<int>(0.6 * projectedRadius(row.body, rest, kHeight));
+        if (reach < 3) {
+            continue;  // too small to tell its top from its bottom
+        }
+        const Rgb top = lit.at(c.x, c.y - reach);
+        const Rgb bottom = lit.at(c.x, c.y + reach);
+        EXPECT_GT(brightness(top), brightness(bottom)) << "body " << int{row.body} << " should be brighter on top";
+        // Below the light the diffuse term fades, but the grey ambient fill keeps the colour showing.
+        EXPECT_GT(brightness(bottom), brightness(flat.at(c.x, c.y + reach)) / 4) << "body " << int{row.body};
+    }
+}
+
+TEST(Frame, SpinningPlanet3SwingsMoon3AroundIt)
+{
+    REQUIRE_GL_CONTEXT();
+    const SceneState rest;
+    SceneState spun;
+    spun.spinDeg[Planet3] = 90;
+    const ScreenPoint before = screenCentre(Moon3, rest);
+    const ScreenPoint after = screenCentre(Moon3, spun);
+    ASSERT_GT(std::hypot(after.x - before.x, after.y - before.y), 3 * projectedRadius(Moon3, rest, kHeight));
+
+    const Image frame = unlitFrameOf(spun);
+    EXPECT_TRUE(matchesProbe(frame, colourProbe(Moon3, spun)));
+    EXPECT_TRUE(isDark(frame, "where Moon3 stood", before.x, before.y));
+    EXPECT_TRUE(matchesProbe(frame, colourProbe(Planet3, spun))) << "the planet turns in place";
+}
+
+TEST(Frame, SpinningTheSunMovesNothingElse)
+{
+    REQUIRE_GL_CONTEXT();
+    SceneState spun;
+    spun.spinDeg[Sun] = 90;
+    const Image restFrame = frameOf(SceneState{});
+    const Image spunFrame = frameOf(spun);
+    const ScreenPoint sun = screenCentre(Sun, spun);
+    const double outside = projectedRadius(Sun, spun, kHeight) + 2;  // pixels
+    long changedOutside = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const Rgb a = restFrame.at(x, y);
+            const Rgb b = spunFrame.at(x, y);
+            if (std::hypot(x - sun.x, y - sun.y) > outside && (a.r != b.r || a.g != b.g || a.b != b.b)) {
+                ++changedOutside;
+            }
+        }
+    }
+    EXPECT_EQ(changedOutside, 0) << "pixels changed outside the sun's disc";
+}
+
+TEST(Frame, OrbitingPlanet5CarriesMoon5Along)
+{
+    REQUIRE_GL_CONTEXT();
+    const SceneState rest;
+    SceneState moved;
+    moved.orbitDeg[Planet5] = -30;
+    const ScreenPoint oldMoon = screenCentre(Moon5, rest);
+    for (const BodyId body : {Planet5, Moon5}) {
+        const ScreenPoint after = screenCentre(body, moved);
+        ASSERT_GT(std::hypot(after.x - oldMoon.x, after.y - oldMoon.y), projectedRadius(body, moved, kHeight) + 2)
+            << "body " << int{body} << " would still cover the moon's old place";
+    }
+    const Image frame = unlitFrameOf(moved);
+    EXPECT_TRUE(matchesProbe(frame, colourProbe(Planet5, moved)));
+    EXPECT_TRUE(matchesProbe(frame, colourProbe(Moon5, moved)));
+    EXPECT_TRUE(isDark(frame, "where Moon5 stood", oldMoon.x, oldMoon.y));
+}
+
+TEST(Frame, CameraBehindTheSunSeesTheSceneUpright)
+{
+    REQUIRE_GL_CONTEXT();
+    SceneState behind;
+    behind.cameraDistance = -5.0f;
+    const Image frame = unlitFrameOf(behind);
+    // From -Z, +X lies on the left of the picture; Planet5 stays above the middle.
+    const Probe planet5 = colourProbe(Planet5, behind);
+    EXPECT_LT(planet5.x, kWidth / 2);
+    EXPECT_LT(planet5.y, kHeight / 2);
+    EXPECT_TRUE(matchesProbe(frame, planet5));
+}
+
+TEST(Frame, FarCameraLosesTheSceneToTheFarPlane)
+{
+    REQUIRE_GL_CONTEXT();
+    SceneState far;
+    far.cameraDistance = 24.0f;
+    const Image frame = frameOf(far);
+    bool anyLit = false;
+    for (std::size_t i = 0; i < frame.rgb.size() && !anyLit; ++i) {
+        anyLit = frame.rgb[i] != 0;
+    }
+    EXPECT_FALSE(anyLit) << "beyond 23.65 units nothing is left inside the far plane";
+}
+
+}  // namespace

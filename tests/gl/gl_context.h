@@ -1,0 +1,22 @@
+#pragma once
+
+#include "pixels.h"
+
+// The program's own window and context, opened once per test process on a private X server.
+// False when no X server could start; the reason is in glContextFailure().
+bool haveGlContext();
+const char* glContextFailure();
+
+// Reads the picture of the last frame, rows from the top.
+Image readFrame(int width, int height);
+
+// Fails under CI and skips elsewhere when the context could not be made.
+#define REQUIRE_GL_CONTEXT()                                                           \
+    do {                                                                               \
+        if (!haveGlContext()) {                                                        \
+            if (runningInCi()) {                                                       \
+                FAIL() << "no GL context: " << glContextFailure();                     \
+            }                                                                          \
+            GTEST_SKIP() << "no GL context: " << glContextFailure();                   \
+        }                                                                              \
+    } while (false)

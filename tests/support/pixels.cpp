@@ -1,0 +1,111 @@
+#include "pixels.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+std::string describe(Rgb c)
+{
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+bool inside(const Image& image, int x, int y) { return x >= 0 && y >= 0 && x < image.width && y < image.height; }
+
+}  // namespace
+
+Rgb Image::at(int x, int y) const
+{
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+}
+
+::testing::AssertionResult matchesProbe(const Image& image, const Probe& probe)
+{
+    if (!inside(image, probe.x, probe.y)) {
+        return ::testing::AssertionFailure() << probe.name << ": pixel (" << probe.x << ", " << probe.y
+                                             << ") lies outside the " << image.width << "x" << image.height
+                                             << " picture";
+    }
+    const Rgb seen = image.at(probe.x, probe.y);
+    if (std::abs(seen.r - probe.expected.r) <= probe.tolerance && std::abs(seen.g - probe.expected.g) <= probe.tolerance &&
+        std::abs(seen.b - probe.expected.b) <= probe.tolerance) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << probe.name << ": pixel (" << probe.x << ", " << probe.y << ") expected "
+                                         << describe(probe.expected) << " within " << probe.tolerance << ", seen "
+                                         << describe(seen);
+}
+
+::testing::AssertionResult isLit(const Image& image, const std::string& name, int x, int y, int threshold)
+{
+    if (!inside(image, x, y)) {
+        return ::testing::AssertionFailure() << name << ": pixel (" << x << ", " << y << ") lies outside the picture";
+    }
+    const Rgb seen = image.at(x, y);
+    if (seen.r > threshold || seen.g > threshold || seen.b > threshold) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << name << ": pixel (" << x << ", " << y << ") expected lit (a channel above "
+                                         << threshold << "), seen " << describe(seen);
+}
+
+::testing::AssertionResult isDark(const Image& image, const std::string& name, int x, int y, int threshold)
+{
+    return matchesProbe(image, Probe{name, x, y, {0, 0, 0}, threshold});
+}
+
+::testing::AssertionResult samePicture(const Image& a, const Image& b)
+{
+    if (a.width != b.width || a.height != b.height) {
+        return ::testing::AssertionFailure() << "sizes differ: " << a.width << "x" << a.height << " and " << b.width
+                                             << "x" << b.height;
+    }
+    long differing = 0;
+    int firstX = -1;
+    int firstY = -1;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            const Rgb p = a.at(x, y);
+            const Rgb q = b.at(x, y);
+            if (p.r != q.r || p.g != q.g || p.b != q.b) {
+                if (differing++ == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+            }
+        }
+    }
+    if (differing == 0) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << differing << " pixels differ; the first, (" << firstX << ", " << firstY
+                                         << "), is " << describe(a.at(firstX, firstY)) << " in one and "
+                                         << describe(b.at(firstX, firstY)) << " in the other";
+}
+
+bool writePng(const std::string& path, const Image& image)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    bool written = false;
+    if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < image.height; ++y) {
+            png_write_row(png, image.rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 3);
+        }
+        png_write_end(png, nullptr);
+        written = true;
+    }
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0 && written;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// An 8-bit colour.
+struct Rgb {
+    int r, g, b;
+};
+
+// A picture, rows from the top.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;  // width * height * 3 bytes
+
+    Rgb at(int x, int y) const;
+};
+
+// A point of a picture and the colour expected there, within tolerance on every channel.
+struct Probe {
+    std::string name;
+    int x, y;        // pixels from the top left
+    Rgb expected;
+    int tolerance;   // largest allowed difference per channel, 0 … 255
+};
+
+// Whether the picture matches the probe; the failure names the pixel, the colour expected and the colour seen.
+::testing::AssertionResult matchesProbe(const Image& image, const Probe& probe);
+
+// Whether the pixel is brighter than the background by more than threshold on some channel.
+::testing::AssertionResult isLit(const Image& image, const std::string& name, int x, int y, int threshold = 24);
+
+// Whether the pixel is background black, within threshold on every channel.
+::testing::AssertionResult isDark(const Image& image, const std::string& name, int x, int y, int threshold = 8);
+
+// Whether two pictures are identical; the failure counts the differing pixels and names the first.
+::testing::AssertionResult samePicture(const Image& a, const Image& b);
+
+// Writes the picture as a PNG file; false when the file cannot be written.
+bool writePng(const std::string& path, const Image& image);

@@ -1,0 +1,90 @@
+#include "x_server.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr int kStartTimeoutMs = 15000;
+
+std::string readLine(int fd, int timeoutMs)
+{
+    std::string line;
+    pollfd p{fd, POLLIN, 0};
+    while (poll(&p, 1, timeoutMs) > 0) {
+        char c = 0;
+        if (read(fd, &c, 1) != 1 || c == '\n') {
+            break;
+        }
+        line += c;
+    }
+    return line;
+}
+
+}  // namespace
+
+bool runningInCi()
+{
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && std::strcmp(ci, "true") == 0;
+}
+
+XServer startXServer()
+{
+    XServer server;
+    int fds[2];
+    if (pipe(fds) != 0) {
+        server.failure = std::strerror(errno);
+        return server;
+    }
+    const std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // The server dies with the test process, however the test ends.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        close(fds[0]);
+        const int devNull = open("/dev/null", O_RDWR);
+        dup2(devNull, STDIN_FILENO);
+        dup2(devNull, STDOUT_FILENO);
+        dup2(devNull, STDERR_FILENO);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+               "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
+        server.failure = std::strerror(errno);
+        return server;
+    }
+    const std::string number = readLine(fds[0], kStartTimeoutMs);
+    close(fds[0]);
+    server.pid = pid;
+    if (number.empty()) {
+        server.failure = "Xvfb did not report a display (is it installed?)";
+        stopXServer(server);
+        return server;
+    }
+    server.display = ":" + number;
+    return server;
+}
+
+void stopXServer(XServer& server)
+{
+    if (server.pid > 0) {
+        kill(server.pid, SIGTERM);
+        int status = 0;
+        waitpid(server.pid, &status, 0);
+    }
+    server.pid = -1;
+}

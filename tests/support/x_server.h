@@ -1,0 +1,35 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+// A private X server (Xvfb) that one test process starts and stops.
+struct XServer {
+    pid_t pid = -1;
+    std::string display;  // such as ":12"; empty when the server could not start
+    std::string failure;  // why it could not start
+};
+
+inline constexpr int kScreenWidth = 1920;   // pixels
+inline constexpr int kScreenHeight = 1200;  // pixels
+
+// Starts Xvfb on a display number it picks itself and waits until it accepts clients.
+XServer startXServer();
+
+// Stops the server and waits for it to go.
+void stopXServer(XServer& server);
+
+// Whether the suite runs in CI, where a missing X server is a failure rather than a reason to skip.
+bool runningInCi();
+
+// Fails the test under CI and skips it elsewhere when the server did not start; use at the top of a test or SetUp.
+#define REQUIRE_X_SERVER(server)                                                         \
+    do {                                                                                 \
+        if ((server).display.empty()) {                                                  \
+            if (runningInCi()) {                                                         \
+                FAIL() << "no X server could start: " << (server).failure;               \
+            }                                                                            \
+            GTEST_SKIP() << "no X server could start: " << (server).failure;             \
+        }                                                                                \
+    } while (false)
