@@ -1,0 +1,72 @@
+#include "program_fixture.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+// "태양계" in UTF-8.
+constexpr char kTitleUtf8[] = "\xED\x83\x9C\xEC\x96\x91\xEA\xB3\x84";
+
+using WindowTest = ProgramTest;
+
+TEST_F(WindowTest, Opens1000By700AtTheOrigin)
+{
+    start();
+    const Geometry g = geometryOf(x, window);
+    EXPECT_EQ(g.x, 0);
+    EXPECT_EQ(g.y, 0);
+    EXPECT_EQ(g.width, 1000);
+    EXPECT_EQ(g.height, 700);
+}
+
+TEST_F(WindowTest, NamesItselfInUtf8ForEveryKindOfDesktop)
+{
+    start();
+    for (const char* name : {"_NET_WM_NAME", "_NET_WM_ICON_NAME"}) {
+        const Property p = propertyOf(x, window, name);
+        EXPECT_EQ(p.type, "UTF8_STRING") << name;
+        EXPECT_EQ(p.bytes, kTitleUtf8) << name;
+    }
+    EXPECT_EQ(textPropertyOf(x, window, XA_WM_NAME), kTitleUtf8);
+    EXPECT_EQ(textPropertyOf(x, window, XA_WM_ICON_NAME), kTitleUtf8);
+    XClassHint hint{};
+    ASSERT_NE(XGetClassHint(x, window, &hint), 0);
+    EXPECT_STREQ(hint.res_name, "orrery");
+    EXPECT_STREQ(hint.res_class, "Orrery");
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+}
+
+TEST_F(WindowTest, EscapeEndsWithStatusZeroAtOnce)
+{
+    start();
+    pressKey(x, XK_Escape);
+    const Ending ending = waitForEnd(program, 2.0);
+    ASSERT_TRUE(ending.ended) << "still running 2 s after Escape";
+    EXPECT_TRUE(ending.exited) << "ended by signal " << ending.signal;
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_LT(ending.seconds, 1.0);
+    RecordProperty("secondsToEnd", std::to_string(ending.seconds));
+}
+
+TEST_F(WindowTest, ToolkitOptionsOnTheCommandLineChangeNothing)
+{
+    start();
+    const Image plain = startPicture;
+    stop();
+    const std::string elsewhere = ":" + std::to_string(900 + getpid() % 90);
+    Launch withOptions;
+    withOptions.args = {"-geometry", "320x200+50+60", "-iconic", "-display", elsewhere, "-sync", "-gldebug",
+                        "-direct", "-indirect", "spin", "--help"};
+    start(withOptions);
+    const Geometry g = geometryOf(x, window);
+    EXPECT_EQ(g.x, 0);
+    EXPECT_EQ(g.y, 0);
+    EXPECT_EQ(g.width, 1000);
+    EXPECT_EQ(g.height, 700);
+    EXPECT_TRUE(samePicture(startPicture, plain));
+    EXPECT_EQ(stderrOf(program), "") << "the program writes nothing";
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+// How to start the program under test.
+struct Launch {
+    std::vector<std::string> args;  // after the program name
+    std::string display;            // the DISPLAY it gets; empty to start it with no DISPLAY at all
+    bool emptyArgv = false;         // start it with argv = {NULL}, without even a program name
+};
+
+// A started program; its standard error goes to a file the test can read.
+struct Program {
+    pid_t pid = -1;
+    std::string stderrPath;
+};
+
+// How a program ended, or that it had not ended by the deadline (it is then killed).
+struct Ending {
+    bool ended = false;
+    bool exited = false;  // ended through exit, with status
+    int status = -1;
+    int signal = 0;       // the signal that ended it, when it did not exit
+    double seconds = 0;   // from the start of the wait until it ended
+};
+
+// Starts the orrery executable built with the tests.
+Program launchProgram(const Launch& launch);
+
+// Waits up to timeoutSeconds for the program to end.
+Ending waitForEnd(Program& program, double timeoutSeconds);
+
+// Ends the program if it still runs.
+void stopProgram(Program& program);
+
+// What the program wrote to standard error so far.
+std::string stderrOf(const Program& program);

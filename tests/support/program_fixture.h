@@ -1,0 +1,29 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "program.h"
+#include "x_client.h"
+#include "x_server.h"
+
+inline constexpr double kWindowTimeout = 15.0;  // seconds for the window to appear
+inline constexpr double kPictureTimeout = 10.0; // seconds for a picture to settle
+
+// A private X server, a connection to it, and the program under test started on it.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the program with these arguments and waits for its window and first steady picture.
+    void start(Launch launch = {});
+
+    // Ends the running program and forgets its window.
+    void stop();
+
+    XServer server;
+    Display* x = nullptr;
+    Program program;
+    Window window = None;
+    Image startPicture;
+};

@@ -1,0 +1,219 @@
+#include "x_client.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kPollInterval = std::chrono::milliseconds(20);
+
+bool hasInstance(Display* display, Window window, const char* instance)
+{
+    XClassHint hint{};
+    if (XGetClassHint(display, window, &hint) == 0) {
+        return false;
+    }
+    const bool matches = hint.res_name != nullptr && std::strcmp(hint.res_name, instance) == 0;
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return matches;
+}
+
+bool viewable(Display* display, Window window)
+{
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+// One 8-bit channel of a TrueColor pixel.
+std::uint8_t channel(unsigned long pixel, unsigned long mask)
+{
+    return static_cast<std::uint8_t>((pixel & mask) >> __builtin_ctzl(mask));
+}
+
+bool samePixels(const Image& a, const Image& b) { return a.width == b.width && a.height == b.height && a.rgb == b.rgb; }
+
+bool anyLit(const Image& image)
+{
+    for (const std::uint8_t v : image.rgb) {
+        if (v != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Captures until done says the picture is the one wanted or time runs out; returns the last capture.
+Image pollPicture(Display* display, Window window, double timeoutSeconds, const std::function<bool(const Image&)>& done)
+{
+    const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    Image image = capture(display, window);
+    while (!done(image) && Clock::now() < deadline) {
+        std::this_thread::sleep_for(kPollInterval);
+        image = capture(display, window);
+    }
+    return image;
+}
+
+}  // namespace
+
+Display* openDisplay(const std::string& name) { return XOpenDisplay(name.c_str()); }
+
+Window findWindow(Display* display, const char* instance, double timeoutSeconds)
+{
+    const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    do {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        Window found = None;
+        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
+            for (unsigned int i = 0; i < count && found == None; ++i) {
+                if (hasInstance(display, children[i], instance) && viewable(display, children[i])) {
+                    found = children[i];
+                }
+            }
+            XFree(children);
+        }
+        if (found != None) {
+            return found;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    } while (Clock::now() < deadline);
+    return None;
+}
+
+Geometry geometryOf(Display* display, Window window)
+{
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return {x, y, attributes.width, attributes.height};
+}
+
+Property propertyOf(Display* display, Window window, const char* name)
+{
+    Property result;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, AnyPropertyType, &type,
+                           &format, &count, &remaining, &data) == Success &&
+        data != nullptr) {
+        if (format == 8) {
+            result.bytes.assign(reinterpret_cast<const char*>(data), count);
+        }
+        if (type != None) {
+            char* typeName = XGetAtomName(display, type);
+            result.type = typeName;
+            XFree(typeName);
+        }
+        XFree(data);
+    }
+    return result;
+}
+
+std::string textPropertyOf(Display* display, Window window, Atom property)
+{
+    XTextProperty text{};
+    if (XGetTextProperty(display, window, &text, property) == 0) {
+        return {};
+    }
+    char** list = nullptr;
+    int count = 0;
+    std::string result;
+    if (Xutf8TextPropertyToTextList(display, &text, &list, &count) == Success && count > 0) {
+        result = list[0];
+    }
+    if (list != nullptr) {
+        XFreeStringList(list);
+    }
+    XFree(text.value);
+    return result;
+}
+
+void pressKey(Display* display, KeySym key, int times)
+{
+    const KeyCode code = XKeysymToKeycode(display, key);
+    const bool shifted = XkbKeycodeToKeysym(display, code, 0, 0) != key;
+    const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+    if (shifted) {
+        XTestFakeKeyEvent(display, shift, True, CurrentTime);
+    }
+    for (int i = 0; i < times; ++i) {
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+    }
+    if (shifted) {
+        XTestFakeKeyEvent(display, shift, False, CurrentTime);
+    }
+    XSync(display, False);
+}
+
+void typeText(Display* display, const std::string& text)
+{
+    for (const char c : text) {
+        pressKey(display, static_cast<KeySym>(static_cast<unsigned char>(c)));
+    }
+}
+
+Image capture(Display* display, Window window)
+{
+    const Geometry g = geometryOf(display, window);
+    Image image;
+    XImage* x = XGetImage(display, window, 0, 0, static_cast<unsigned int>(g.width), static_cast<unsigned int>(g.height),
+                          AllPlanes, ZPixmap);
+    if (x == nullptr) {
+        return image;
+    }
+    image.width = g.width;
+    image.height = g.height;
+    image.rgb.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height) * 3);
+    std::size_t i = 0;
+    for (int y = 0; y < g.height; ++y) {
+        for (int px = 0; px < g.width; ++px) {
+            const unsigned long pixel = XGetPixel(x, px, y);
+            image.rgb[i++] = channel(pixel, x->red_mask);
+            image.rgb[i++] = channel(pixel, x->green_mask);
+            image.rgb[i++] = channel(pixel, x->blue_mask);
+        }
+    }
+    XDestroyImage(x);
+    return image;
+}
+
+Image waitForSteadyPicture(Display* display, Window window, double timeoutSeconds)
+{
+    Image previous;
+    Image image = pollPicture(display, window, timeoutSeconds, [&](const Image& now) {
+        const bool steady = anyLit(now) && samePixels(now, previous);
+        previous = now;
+        return steady;
+    });
+    return anyLit(image) ? image : Image{};
+}
+
+Image waitForChange(Display* display, Window window, const Image& before, double timeoutSeconds)
+{
+    return pollPicture(display, window, timeoutSeconds, [&](const Image& now) { return !samePixels(now, before); });
+}
+
+Image waitForPicture(Display* display, Window window, const Image& target, double timeoutSeconds)
+{
+    return pollPicture(display, window, timeoutSeconds, [&](const Image& now) { return samePixels(now, target); });
+}

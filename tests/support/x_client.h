@@ -1,0 +1,52 @@
+#pragma once
+
+// gtest comes before Xlib, whose None and Bool macros would clash with it.
+#include "pixels.h"
+
+#include <X11/Xlib.h>
+
+#include <string>
+
+// A test's own connection to the X server, for finding, watching and typing into the program's window.
+
+// Where a window stands on the screen and how large it is, in pixels.
+struct Geometry {
+    int x, y, width, height;
+};
+
+// Opens a connection; nullptr when the server cannot be reached.
+Display* openDisplay(const std::string& name);
+
+// Waits up to timeoutSeconds for a viewable top-level window whose WM_CLASS instance is instance; None if none comes.
+Window findWindow(Display* display, const char* instance, double timeoutSeconds);
+
+// The window's place relative to the root window, and its size.
+Geometry geometryOf(Display* display, Window window);
+
+// A property's bytes as they stand (for a UTF8_STRING, its UTF-8 text), and the name of its type.
+struct Property {
+    std::string type;
+    std::string bytes;
+};
+Property propertyOf(Display* display, Window window, const char* name);
+
+// A text property such as WM_NAME, decoded to UTF-8 whatever its encoding.
+std::string textPropertyOf(Display* display, Window window, Atom property);
+
+// Types a key through the XTest extension, pressing Shift for keysyms that need it.
+void pressKey(Display* display, KeySym key, int times = 1);
+
+// Types each character of text.
+void typeText(Display* display, const std::string& text);
+
+// What the window shows now.
+Image capture(Display* display, Window window);
+
+// Waits until the window shows a steady picture with something lit, and returns it; empty when none comes.
+Image waitForSteadyPicture(Display* display, Window window, double timeoutSeconds);
+
+// Waits until the window shows a picture other than before; returns the last picture seen.
+Image waitForChange(Display* display, Window window, const Image& before, double timeoutSeconds);
+
+// Waits until the window shows exactly target; returns the last picture seen.
+Image waitForPicture(Display* display, Window window, const Image& target, double timeoutSeconds);
