@@ -1,0 +1,47 @@
+# Shared by the scripts a user types: installing what the build needs, and building.
+# Sourced, not run.
+
+# Debian and Ubuntu packages the program needs to build and run.
+ORRERY_BUILD_PACKAGES=(g++ cmake make pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libx11-dev
+    libgl1-mesa-dri libglx-mesa0)
+
+# What the tests need on top: a virtual X server, the test framework, key sending and PNG pictures.
+ORRERY_TEST_PACKAGES=(xvfb xauth libgtest-dev libgmock-dev libxtst-dev libpng-dev)
+
+say() { printf 'orrery: %s\n' "$*" >&2; }
+
+# Installs whichever of the named packages are missing, with apt-get (through sudo when not root).
+ensure_packages() {
+    local missing=() pkg
+    for pkg in "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if ! command -v apt-get >/dev/null 2>&1; then
+        say "missing packages (${missing[*]}) and no apt-get to install them; install them by hand"
+        return 1
+    fi
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            say "missing packages (${missing[*]}); run as root or install sudo"
+            return 1
+        fi
+        sudo=(sudo)
+    fi
+    say "installing ${missing[*]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" \
+            >/dev/null
+}
+
+# Configures (once) and builds one preset; CI turns warnings into errors.
+build_preset() {
+    local preset=$1 dir=$2
+    local extra=()
+    [ "${CI:-}" = true ] && extra+=(-DORRERY_WERROR=ON)
+    if [ ! -f "$dir/CMakeCache.txt" ] || [ ${#extra[@]} -gt 0 ]; then
+        cmake --preset "$preset" "${extra[@]}" >/dev/null
+    fi
+    cmake --build "$dir" --parallel "$(nproc)"
+}
