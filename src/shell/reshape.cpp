@@ -10,7 +10,9 @@ double aspectRatio(int width, int height)
 
 void reshape(int width, int height)
 {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // No clear here: display clears every frame. A clear between the resizes of a fast drag makes Mesa's software
+    // rasteriser keep a back buffer of a size the window has already left, and the frame after the drag then
+    // lands in it and never shows.
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
