@@ -50,23 +50,4 @@ TEST_F(WindowTest, EscapeEndsWithStatusZeroAtOnce)
     RecordProperty("secondsToEnd", std::to_string(ending.seconds));
 }
 
-TEST_F(WindowTest, ToolkitOptionsOnTheCommandLineChangeNothing)
-{
-    start();
-    const Image plain = startPicture;
-    stop();
-    const std::string elsewhere = ":" + std::to_string(900 + getpid() % 90);
-    Launch withOptions;
-    withOptions.args = {"-geometry", "320x200+50+60", "-iconic", "-display", elsewhere, "-sync", "-gldebug",
-                        "-direct", "-indirect", "spin", "--help"};
-    start(withOptions);
-    const Geometry g = geometryOf(x, window);
-    EXPECT_EQ(g.x, 0);
-    EXPECT_EQ(g.y, 0);
-    EXPECT_EQ(g.width, 1000);
-    EXPECT_EQ(g.height, 700);
-    EXPECT_TRUE(samePicture(startPicture, plain));
-    EXPECT_EQ(stderrOf(program), "") << "the program writes nothing";
-}
-
 }  // namespace

@@ -63,21 +63,6 @@ TEST(Reshape, SquareWindowHasAspectExactlyOne)
     EXPECT_EQ(projection[0], projection[5]);
 }
 
-// Counts the lit pixels in the unbroken run through a point, along a row (dx = 1) or a column (dy = 1).
-int litRun(const Image& image, int x, int y, int dx, int dy)
-{
-    const auto lit = [&](int px, int py) {
-        return px >= 0 && py >= 0 && px < image.width && py < image.height && image.at(px, py).r > 24;
-    };
-    int run = lit(x, y) ? 1 : 0;
-    for (int sign : {-1, 1}) {
-        for (int i = 1; run > 0 && lit(x + sign * i * dx, y + sign * i * dy); ++i) {
-            ++run;
-        }
-    }
-    return run;
-}
-
 TEST(Reshape, SquareWindowDoesNotStretchTheSun)
 {
     REQUIRE_GL_CONTEXT();

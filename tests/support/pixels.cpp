@@ -57,6 +57,24 @@ Rgb Image::at(int x, int y) const
     return matchesProbe(image, Probe{name, x, y, {0, 0, 0}, threshold});
 }
 
+int litRun(const Image& image, int x, int y, int dx, int dy, int threshold)
+{
+    const auto lit = [&](int px, int py) {
+        if (!inside(image, px, py)) {
+            return false;
+        }
+        const Rgb c = image.at(px, py);
+        return c.r > threshold || c.g > threshold || c.b > threshold;
+    };
+    int run = lit(x, y) ? 1 : 0;
+    for (const int sign : {-1, 1}) {
+        for (int i = 1; run > 0 && lit(x + sign * i * dx, y + sign * i * dy); ++i) {
+            ++run;
+        }
+    }
+    return run;
+}
+
 ::testing::AssertionResult samePicture(const Image& a, const Image& b)
 {
     if (a.width != b.width || a.height != b.height) {

@@ -37,6 +37,9 @@ struct Probe {
 // Whether the pixel is background black, within threshold on every channel.
 ::testing::AssertionResult isDark(const Image& image, const std::string& name, int x, int y, int threshold = 8);
 
+// How many lit pixels the unbroken run through (x, y) holds, along a row (dx = 1) or a column (dy = 1).
+int litRun(const Image& image, int x, int y, int dx, int dy, int threshold = 24);
+
 // Whether two pictures are identical; the failure counts the differing pixels and names the first.
 ::testing::AssertionResult samePicture(const Image& a, const Image& b);
 

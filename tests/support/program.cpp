@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -17,19 +18,52 @@ extern char** environ;
 
 namespace {
 
-// Every variable of this process but DISPLAY, then DISPLAY as asked.
-std::vector<std::string> environmentFor(const std::string& display)
+std::string temporaryFile(const char* prefix)
+{
+    std::string path = std::string("/tmp/") + prefix + "-XXXXXX";
+    const int fd = mkstemp(path.data());
+    if (fd >= 0) {
+        close(fd);
+    }
+    return path;
+}
+
+// Every variable of this process but DISPLAY, then DISPLAY as asked and the frame counter if wanted.
+std::vector<std::string> environmentFor(const Launch& launch, const std::string& framesPath)
 {
     std::vector<std::string> env;
+    std::string preload;
     for (char** e = environ; *e != nullptr; ++e) {
-        if (std::strncmp(*e, "DISPLAY=", 8) != 0) {
+        if (std::strncmp(*e, "LD_PRELOAD=", 11) == 0) {
+            preload = *e + 11;
+        } else if (std::strncmp(*e, "DISPLAY=", 8) != 0) {
             env.emplace_back(*e);
         }
     }
-    if (!display.empty()) {
-        env.push_back("DISPLAY=" + display);
+    if (!launch.display.empty()) {
+        env.push_back("DISPLAY=" + launch.display);
+    }
+    if (launch.countFrames) {
+        preload += (preload.empty() ? "" : ":") + std::string(ORRERY_FRAME_COUNTER);
+        env.push_back("ORRERY_FRAME_COUNT_FILE=" + framesPath);
+    }
+    if (!preload.empty()) {
+        env.push_back("LD_PRELOAD=" + preload);
     }
     return env;
+}
+
+long statusField(pid_t pid, const char* field)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    const std::size_t length = std::strlen(field);
+    while (std::getline(status, line)) {
+        if (line.compare(0, length, field) == 0) {
+            return std::atol(line.c_str() + length);
+        }
+    }
+    return -1;
 }
 
 std::vector<char*> pointersTo(std::vector<std::string>& strings)
@@ -47,16 +81,18 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings)
 Program launchProgram(const Launch& launch)
 {
     Program program;
-    char path[] = "/tmp/orrery-stderr-XXXXXX";
-    const int errFd = mkstemp(path);
-    program.stderrPath = path;
+    program.stderrPath = temporaryFile("orrery-stderr");
+    if (launch.countFrames) {
+        program.framesPath = temporaryFile("orrery-frames");
+    }
+    const int errFd = open(program.stderrPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
 
     std::vector<std::string> args;
     if (!launch.emptyArgv) {
         args.emplace_back(ORRERY_EXECUTABLE);
         args.insert(args.end(), launch.args.begin(), launch.args.end());
     }
-    std::vector<std::string> env = environmentFor(launch.display);
+    std::vector<std::string> env = environmentFor(launch, program.framesPath);
     std::vector<char*> argv = pointersTo(args);
     std::vector<char*> envp = pointersTo(env);
 
@@ -66,6 +102,7 @@ Program launchProgram(const Launch& launch)
         const int devNull = open("/dev/null", O_RDONLY);
         dup2(devNull, STDIN_FILENO);
         dup2(errFd, STDERR_FILENO);
+        close(errFd);
         execve(ORRERY_EXECUTABLE, argv.data(), envp.data());
         _exit(127);
     }
@@ -93,8 +130,7 @@ Ending waitForEnd(Program& program, double timeoutSeconds)
             program.pid = -1;
             return ending;
         }
-        if (std::chrono::steady_clock::now() > deadline) {
-            stopProgram(program);
+        if (std::chrono::steady_clock::now() >= deadline) {
             return ending;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -116,4 +152,46 @@ std::string stderrOf(const Program& program)
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+long framesDrawn(const Program& program)
+{
+    if (program.framesPath.empty()) {
+        return -1;
+    }
+    std::ifstream file(program.framesPath);
+    long frames = 0;
+    file >> frames;
+    return frames;
+}
+
+long residentKiB(const Program& program) { return statusField(program.pid, "VmRSS:"); }
+
+long cpuTicks(const Program& program)
+{
+    std::ifstream stat("/proc/" + std::to_string(program.pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // Fields after the command name, which is in parentheses and may hold spaces; utime and stime are 14th and 15th.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long utime = 0;
+    long stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) {
+            utime = std::atol(field.c_str());
+        } else if (i == 15) {
+            stime = std::atol(field.c_str());
+        }
+    }
+    return utime + stime;
+}
+
+void removeProgramFiles(Program& program)
+{
+    for (std::string* path : {&program.stderrPath, &program.framesPath}) {
+        if (!path->empty()) {
+            unlink(path->c_str());
+            path->clear();
+        }
+    }
 }

@@ -7,18 +7,20 @@
 
 // How to start the program under test.
 struct Launch {
-    std::vector<std::string> args;  // after the program name
-    std::string display;            // the DISPLAY it gets; empty to start it with no DISPLAY at all
+    std::vector<std::string> args = {};  // after the program name
+    std::string display = {};            // the DISPLAY it gets; empty to start it with no DISPLAY at all
     bool emptyArgv = false;         // start it with argv = {NULL}, without even a program name
+    bool countFrames = false;       // preload the frame counter, read back with framesDrawn
 };
 
 // A started program; its standard error goes to a file the test can read.
 struct Program {
     pid_t pid = -1;
     std::string stderrPath;
+    std::string framesPath;  // where the frame counter writes, when frames are counted
 };
 
-// How a program ended, or that it had not ended by the deadline (it is then killed).
+// How a program ended, or that it had not ended by the deadline.
 struct Ending {
     bool ended = false;
     bool exited = false;  // ended through exit, with status
@@ -30,7 +32,7 @@ struct Ending {
 // Starts the orrery executable built with the tests.
 Program launchProgram(const Launch& launch);
 
-// Waits up to timeoutSeconds for the program to end.
+// Waits up to timeoutSeconds for the program to end; one that has not ended is left running.
 Ending waitForEnd(Program& program, double timeoutSeconds);
 
 // Ends the program if it still runs.
@@ -38,3 +40,15 @@ void stopProgram(Program& program);
 
 // What the program wrote to standard error so far.
 std::string stderrOf(const Program& program);
+
+// How many frames the program has shown so far; -1 when they are not counted.
+long framesDrawn(const Program& program);
+
+// The program's resident memory now, in KiB.
+long residentKiB(const Program& program);
+
+// The CPU time the program has used so far, user and system, in clock ticks.
+long cpuTicks(const Program& program);
+
+// Removes the files the program's run left behind.
+void removeProgramFiles(Program& program);

@@ -1,9 +1,18 @@
 #include "program_fixture.h"
 
-#include <unistd.h>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// A window that vanishes under a test (the program died) must fail that test, not end the test process.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
 
 void ProgramTest::SetUp()
 {
+    XSetErrorHandler(ignoreXError);
     server = startXServer();
     REQUIRE_X_SERVER(server);
     x = openDisplay(server.display);
@@ -34,9 +43,24 @@ void ProgramTest::start(Launch launch)
 void ProgramTest::stop()
 {
     stopProgram(program);
-    if (!program.stderrPath.empty()) {
-        unlink(program.stderrPath.c_str());
-        program.stderrPath.clear();
-    }
+    removeProgramFiles(program);
     window = None;
+}
+
+long ProgramTest::waitForFrames(long frames, double settleSeconds)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration<double>(kPictureTimeout);
+    const auto settle = std::chrono::duration<double>(settleSeconds);
+    long seen = framesDrawn(program);
+    auto changed = Clock::now();
+    while (Clock::now() < deadline && (seen < frames || Clock::now() - changed < settle)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const long now = framesDrawn(program);
+        if (now != seen) {
+            seen = now;
+            changed = Clock::now();
+        }
+    }
+    return seen;
 }

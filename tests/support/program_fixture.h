@@ -21,6 +21,10 @@ protected:
     // Ends the running program and forgets its window.
     void stop();
 
+    // Waits until the program has shown at least frames frames and then shows no more for settleSeconds;
+    // returns the count then.
+    long waitForFrames(long frames, double settleSeconds = 0.3);
+
     XServer server;
     Display* x = nullptr;
     Program program;

@@ -62,7 +62,7 @@ int main(int argc, char** argv)
         }
     }
     stopProgram(program);
-    std::remove(program.stderrPath.c_str());
+    removeProgramFiles(program);
     if (x != nullptr) {
         XCloseDisplay(x);
     }

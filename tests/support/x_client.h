@@ -39,6 +39,12 @@ void pressKey(Display* display, KeySym key, int times = 1);
 // Types each character of text.
 void typeText(Display* display, const std::string& text);
 
+// Asks the server to resize the window, as a user dragging its border would, and waits until it has.
+void resizeWindow(Display* display, Window window, int width, int height);
+
+// Asks the window to close, as a window manager's close button does: a WM_DELETE_WINDOW message.
+void sendDeleteWindow(Display* display, Window window);
+
 // What the window shows now.
 Image capture(Display* display, Window window);
 
