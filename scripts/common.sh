@@ -5,8 +5,10 @@
 ORRERY_BUILD_PACKAGES=(g++ cmake make pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libx11-dev
     libgl1-mesa-dri libglx-mesa0)
 
-# What the tests need on top: a virtual X server, the test framework, key sending and PNG pictures.
-ORRERY_TEST_PACKAGES=(xvfb xauth libgtest-dev libgmock-dev libxtst-dev libpng-dev)
+# What the tests need on top: a virtual X server, the test framework, key sending and PNG pictures, and the
+# tools that check the install and the package.
+ORRERY_TEST_PACKAGES=(xvfb xauth libgtest-dev libgmock-dev libxtst-dev libpng-dev
+    desktop-file-utils man-db groff-base dpkg-dev file lintian)
 
 say() { printf 'orrery: %s\n' "$*" >&2; }
 

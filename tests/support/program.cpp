@@ -76,6 +76,13 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings)
     return pointers;
 }
 
+// The program under test: the one built with the tests, or another (an installed one) named by ORRERY_PROGRAM.
+const char* programPath()
+{
+    const char* chosen = std::getenv("ORRERY_PROGRAM");
+    return chosen != nullptr && *chosen != '\0' ? chosen : ORRERY_EXECUTABLE;
+}
+
 }  // namespace
 
 Program launchProgram(const Launch& launch)
@@ -89,7 +96,7 @@ Program launchProgram(const Launch& launch)
 
     std::vector<std::string> args;
     if (!launch.emptyArgv) {
-        args.emplace_back(ORRERY_EXECUTABLE);
+        args.emplace_back(programPath());
         args.insert(args.end(), launch.args.begin(), launch.args.end());
     }
     std::vector<std::string> env = environmentFor(launch, program.framesPath);
@@ -103,7 +110,7 @@ Program launchProgram(const Launch& launch)
         dup2(devNull, STDIN_FILENO);
         dup2(errFd, STDERR_FILENO);
         close(errFd);
-        execve(ORRERY_EXECUTABLE, argv.data(), envp.data());
+        execve(programPath(), argv.data(), envp.data());
         _exit(127);
     }
     close(errFd);

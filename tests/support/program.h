@@ -29,7 +29,7 @@ struct Ending {
     double seconds = 0;   // from the start of the wait until it ended
 };
 
-// Starts the orrery executable built with the tests.
+// Starts the orrery executable built with the tests, or the one that ORRERY_PROGRAM names.
 Program launchProgram(const Launch& launch);
 
 // Waits up to timeoutSeconds for the program to end; one that has not ended is left running.

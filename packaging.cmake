@@ -1,0 +1,49 @@
+# What `cmake --install` puts where, and the Debian package that `cpack -G DEB` makes of it.
+
+install(TARGETS orrery RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+install(FILES data/orrery.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES data/icons/orrery.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(size 16 22 24 32 48 64 128 256 512)
+    install(FILES data/icons/orrery-${size}.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+        RENAME orrery.png)
+endforeach()
+
+# The manual page and the changelog go compressed, as Debian's policy asks; gzip -n keeps the build reproducible.
+find_program(GZIP_EXECUTABLE gzip REQUIRED)
+configure_file(data/orrery.6 ${CMAKE_BINARY_DIR}/data/orrery.6 @ONLY)
+foreach(file orrery.6 changelog)
+    set(source ${CMAKE_CURRENT_SOURCE_DIR}/data/${file})
+    if(file STREQUAL "orrery.6")
+        set(source ${CMAKE_BINARY_DIR}/data/orrery.6)
+    endif()
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/data/${file}.gz
+        COMMAND ${GZIP_EXECUTABLE} -9nc ${source} > ${CMAKE_BINARY_DIR}/data/${file}.gz
+        DEPENDS ${source}
+        VERBATIM)
+    list(APPEND compressed_docs ${CMAKE_BINARY_DIR}/data/${file}.gz)
+endforeach()
+add_custom_target(orrery_docs ALL DEPENDS ${compressed_docs})
+install(FILES ${CMAKE_BINARY_DIR}/data/orrery.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_BINARY_DIR}/data/changelog.gz README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME orrery)
+set(CPACK_PACKAGE_VENDOR "The orrery developers")
+set(CPACK_PACKAGE_CONTACT "The orrery developers <maintainers@users.noreply.c-seed-3eb93be7.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "miniature solar system to turn by hand")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY orrery)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The long description; CPack puts the summary above it and indents each line.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "orrery shows a sun, nine planets and three moons as lit, coloured spheres in
+one OpenGL window. Like a mechanical orrery it has no clock: the keys d and D
+turn every body about its own axis, y and Y move every planet and moon along
+its orbit, a and w move the camera, and Escape quits.")
+include(CPack)

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Installs into a temporary prefix and packages as a .deb, and checks what lands where:
+#   install_test.sh BUILD_DIR SOURCE_DIR CHECK
+# CHECK is one of: files, desktop, manual, icons, package.
+set -uo pipefail
+build=$1
+source=$2
+check=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+    printf 'FAIL: %s\n' "$*" >&2
+    failures=$((failures + 1))
+}
+
+install_into() {
+    cmake --install "$build" --prefix "$1" >/dev/null || { fail "cmake --install into $1"; exit 1; }
+}
+
+# Files only, relative to the root given, sorted.
+files_under() { (cd "$1" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort); }
+
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'; }
+
+case $check in
+files)
+    install_into "$work/prefix"
+    diff -u <(LC_ALL=C sort "$source/tests/install/expected-files.txt") <(files_under "$work/prefix") ||
+        fail "the installed files differ from tests/install/expected-files.txt (- expected, + installed)"
+    [ -x "$work/prefix/bin/orrery" ] || fail "bin/orrery is not executable"
+    ;;
+desktop)
+    install_into "$work/prefix"
+    entry=$work/prefix/share/applications/orrery.desktop
+    out=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $out"
+    [ -z "$out" ] || fail "desktop-file-validate says: $out"
+    grep -qx 'StartupWMClass=Orrery' "$entry" || fail "StartupWMClass does not match the window's class, Orrery"
+    grep -qx 'Name\[ko\]=태양계' "$entry" || fail "no Korean name from the window title"
+    exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+    [ -x "$work/prefix/bin/$exec_name" ] || fail "Exec=$exec_name is not an installed program"
+    icon=$(sed -n 's/^Icon=//p' "$entry")
+    [ -f "$work/prefix/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "Icon=$icon has no scalable icon"
+    ;;
+manual)
+    install_into "$work/prefix"
+    page=$work/prefix/share/man/man6/orrery.6.gz
+    for locale in C.UTF-8 C; do
+        out=$(LC_ALL=$locale MANWIDTH=80 man --warnings -l "$page" 2>"$work/warnings") || fail "man -l failed in $locale"
+        [ ! -s "$work/warnings" ] || fail "man -l warns in $locale: $(cat "$work/warnings")"
+        for heading in NAME SYNOPSIS DESCRIPTION KEYS OPTIONS "EXIT STATUS"; do
+            grep -q "^$heading" <<<"$out" || fail "the manual page has no $heading section in $locale"
+        done
+    done
+    ;;
+icons)
+    install_into "$work/prefix"
+    for png in "$work"/prefix/share/icons/hicolor/*/apps/orrery.png; do
+        dir=$(basename "$(dirname "$(dirname "$png")")")
+        size=$(png_size "$png")
+        [ "$size" = "$dir" ] || fail "$dir/apps/orrery.png is $size"
+    done
+    ;;
+package)
+    install_into "$work/prefix"
+    cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" >"$work/cpack.log" 2>&1 ||
+        { cat "$work/cpack.log" >&2; fail "cpack -G DEB"; exit 1; }
+    deb=$(ls "$work"/package/orrery_*_*.deb 2>/dev/null | head -n 1)
+    [ -n "$deb" ] || { fail "cpack made no orrery_<version>_<arch>.deb"; exit 1; }
+    version=$(dpkg-deb -f "$deb" Version)
+    arch=$(dpkg-deb -f "$deb" Architecture)
+    [ "$(basename "$deb")" = "orrery_${version}_${arch}.deb" ] || fail "package named $(basename "$deb")"
+    mkdir -p "$work/unpacked"
+    dpkg-deb -x "$deb" "$work/unpacked"
+    diff -u <(files_under "$work/prefix") <(files_under "$work/unpacked/usr") ||
+        fail "the package's files differ from the install's (- install, + package)"
+    depends=$(dpkg-deb -f "$deb" Depends)
+    for library in libglut libglu libx11 libc6; do
+        grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
+    done
+    [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no Maintainer"
+    [ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "no Description"
+    lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
+    printf 'Depends: %s\n' "$depends"
+    ;;
+*)
+    fail "unknown check $check"
+    ;;
+esac
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures failed" >&2
+    exit 1
+fi
+echo "install check $check: passed"
