@@ -30,15 +30,6 @@ std::vector<CommandLine> commandLines()
     };
 }
 
-void expectPlainWindow(Display* x, Window window)
-{
-    const Geometry g = geometryOf(x, window);
-    EXPECT_EQ(g.x, 0);
-    EXPECT_EQ(g.y, 0);
-    EXPECT_EQ(g.width, 1000);
-    EXPECT_EQ(g.height, 700);
-}
-
 TEST_F(LaunchTest, ToolkitOptionsAndOtherWordsChangeNothing)
 {
     start();
@@ -52,7 +43,7 @@ TEST_F(LaunchTest, ToolkitOptionsAndOtherWordsChangeNothing)
         if (HasFatalFailure()) {
             return;
         }
-        expectPlainWindow(x, window);
+        expectPlainGeometry();
         EXPECT_TRUE(samePicture(startPicture, plain));
         EXPECT_EQ(stderrOf(program), "") << "the program writes nothing";
         stop();
@@ -65,7 +56,7 @@ TEST_F(LaunchTest, AnEmptyArgumentVectorStartsTheSameWindow)
     const Image plain = startPicture;
     stop();
     start({.emptyArgv = true});
-    expectPlainWindow(x, window);
+    expectPlainGeometry();
     EXPECT_TRUE(samePicture(startPicture, plain));
 }
 

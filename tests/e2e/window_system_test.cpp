@@ -32,10 +32,7 @@ TEST_F(WindowSystemTest, ClosingTheWindowEndsWithStatusZero)
 {
     start();
     sendDeleteWindow(x, window);
-    const Ending ending = waitForEnd(program, 5.0);
-    ASSERT_TRUE(ending.ended) << "still running 5 s after the window was closed";
-    EXPECT_TRUE(ending.exited) << "ended by signal " << ending.signal;
-    EXPECT_EQ(ending.status, 0) << stderrOf(program);
+    expectExitZero(5.0, "the window was closed");
 }
 
 TEST_F(WindowSystemTest, IdleUsesNoCpu)

@@ -13,11 +13,7 @@ using WindowTest = ProgramTest;
 TEST_F(WindowTest, Opens1000By700AtTheOrigin)
 {
     start();
-    const Geometry g = geometryOf(x, window);
-    EXPECT_EQ(g.x, 0);
-    EXPECT_EQ(g.y, 0);
-    EXPECT_EQ(g.width, 1000);
-    EXPECT_EQ(g.height, 700);
+    expectPlainGeometry();
 }
 
 TEST_F(WindowTest, NamesItselfInUtf8ForEveryKindOfDesktop)
@@ -42,10 +38,7 @@ TEST_F(WindowTest, EscapeEndsWithStatusZeroAtOnce)
 {
     start();
     pressKey(x, XK_Escape);
-    const Ending ending = waitForEnd(program, 2.0);
-    ASSERT_TRUE(ending.ended) << "still running 2 s after Escape";
-    EXPECT_TRUE(ending.exited) << "ended by signal " << ending.signal;
-    EXPECT_EQ(ending.status, 0);
+    const Ending ending = expectExitZero(2.0, "Escape");
     EXPECT_LT(ending.seconds, 1.0);
     RecordProperty("secondsToEnd", std::to_string(ending.seconds));
 }

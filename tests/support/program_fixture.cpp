@@ -64,3 +64,23 @@ long ProgramTest::waitForFrames(long frames, double settleSeconds)
     }
     return seen;
 }
+
+void ProgramTest::expectPlainGeometry() const
+{
+    const Geometry g = geometryOf(x, window);
+    EXPECT_EQ(g.x, 0);
+    EXPECT_EQ(g.y, 0);
+    EXPECT_EQ(g.width, 1000);
+    EXPECT_EQ(g.height, 700);
+}
+
+Ending ProgramTest::expectExitZero(double timeoutSeconds, const char* what)
+{
+    const Ending ending = waitForEnd(program, timeoutSeconds);
+    EXPECT_TRUE(ending.ended) << "still running " << timeoutSeconds << " s after " << what;
+    if (ending.ended) {
+        EXPECT_TRUE(ending.exited) << "ended by signal " << ending.signal << " after " << what;
+        EXPECT_EQ(ending.status, 0) << "after " << what << "; the program wrote: " << stderrOf(program);
+    }
+    return ending;
+}

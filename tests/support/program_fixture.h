@@ -21,6 +21,13 @@ protected:
     // Ends the running program and forgets its window.
     void stop();
 
+    // Checks that the window stands at the origin at the size the program asks for, 1000x700.
+    void expectPlainGeometry() const;
+
+    // Waits up to timeoutSeconds for the program to end and checks it exited with status 0; what is the event
+    // that should have ended it, for the messages.
+    Ending expectExitZero(double timeoutSeconds, const char* what);
+
     // Waits until the program has shown at least frames frames and then shows no more for settleSeconds;
     // returns the count then.
     long waitForFrames(long frames, double settleSeconds = 0.3);
