@@ -8,7 +8,7 @@ ORRERY_BUILD_PACKAGES=(g++ cmake make pkg-config freeglut3-dev libglu1-mesa-dev 
 # What the tests need on top: a virtual X server, the test framework, key sending and PNG pictures, and the
 # tools that check the install and the package.
 ORRERY_TEST_PACKAGES=(xvfb xauth libgtest-dev libgmock-dev libxtst-dev libpng-dev
-    desktop-file-utils man-db groff-base dpkg-dev file lintian)
+    desktop-file-utils man-db groff-base dpkg-dev file lintian libbenchmark-dev)
 
 say() { printf 'orrery: %s\n' "$*" >&2; }
 

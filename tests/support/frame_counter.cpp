@@ -1,11 +1,13 @@
 // Preloaded into the program by tests that count frames: every buffer swap, that is every frame shown, bumps a
-// counter that is written as text to the file named by ORRERY_FRAME_COUNT_FILE.
+// counter that is written as text to the file named by ORRERY_FRAME_COUNT_FILE, with the CLOCK_MONOTONIC time of
+// the swap in nanoseconds.
 #include <GL/glx.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 
 namespace {
@@ -29,10 +31,13 @@ extern "C" void glXSwapBuffers(Display* display, GLXDrawable drawable)
 {
     static const auto real = reinterpret_cast<SwapBuffers>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
     real(display, drawable);
-    char text[32];
-    const int length = std::snprintf(text, sizeof text, "%ld\n", ++frames);
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    char text[64];
+    const int length = std::snprintf(text, sizeof text, "%ld %020lld\n", ++frames,
+                                     static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
     if (countFile() >= 0 && length > 0) {
-        // The count only grows, so each write covers the one before.
+        // The count only grows and the time has a fixed width, so each write covers the one before.
         (void)!pwrite(countFile(), text, static_cast<std::size_t>(length), 0);
     }
 }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -172,7 +173,21 @@ long framesDrawn(const Program& program)
     return frames;
 }
 
+long long lastFrameNs(const Program& program)
+{
+    if (program.framesPath.empty()) {
+        return 0;
+    }
+    std::ifstream file(program.framesPath);
+    long frames = 0;
+    long long ns = 0;
+    file >> frames >> ns;
+    return ns;
+}
+
 long residentKiB(const Program& program) { return statusField(program.pid, "VmRSS:"); }
+
+long peakResidentKiB(const Program& program) { return statusField(program.pid, "VmHWM:"); }
 
 long cpuTicks(const Program& program)
 {
@@ -191,6 +206,20 @@ long cpuTicks(const Program& program)
         }
     }
     return utime + stime;
+}
+
+long long cpuNs(const Program& program)
+{
+    long long total = 0;
+    const std::string tasks = "/proc/" + std::to_string(program.pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, std::filesystem::directory_options::skip_permission_denied)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        long long onCpu = 0;
+        if (schedstat >> onCpu) {
+            total += onCpu;
+        }
+    }
+    return total;
 }
 
 void removeProgramFiles(Program& program)

@@ -44,11 +44,20 @@ std::string stderrOf(const Program& program);
 // How many frames the program has shown so far; -1 when they are not counted.
 long framesDrawn(const Program& program);
 
+// When the program showed its last frame, as CLOCK_MONOTONIC nanoseconds; 0 before the first or when not counted.
+long long lastFrameNs(const Program& program);
+
 // The program's resident memory now, in KiB.
 long residentKiB(const Program& program);
 
+// The most resident memory the program has had, in KiB.
+long peakResidentKiB(const Program& program);
+
 // The CPU time the program has used so far, user and system, in clock ticks.
 long cpuTicks(const Program& program);
+
+// The CPU time all the program's threads have used so far, in nanoseconds (finer than cpuTicks).
+long long cpuNs(const Program& program);
 
 // Removes the files the program's run left behind.
 void removeProgramFiles(Program& program);

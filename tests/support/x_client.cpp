@@ -79,7 +79,8 @@ Window findWindow(Display* display, const char* instance, double timeoutSeconds)
         Window found = None;
         if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
             for (unsigned int i = 0; i < count && found == None; ++i) {
-                if (hasInstance(display, children[i], instance) && viewable(display, children[i])) {
+                if ((instance == nullptr || hasInstance(display, children[i], instance)) &&
+                    viewable(display, children[i])) {
                     found = children[i];
                 }
             }

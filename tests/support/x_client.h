@@ -17,7 +17,8 @@ struct Geometry {
 // Opens a connection; nullptr when the server cannot be reached.
 Display* openDisplay(const std::string& name);
 
-// Waits up to timeoutSeconds for a viewable top-level window whose WM_CLASS instance is instance; None if none comes.
+// Waits up to timeoutSeconds for a viewable top-level window whose WM_CLASS instance is instance (any window, when
+// instance is nullptr); None if none comes.
 Window findWindow(Display* display, const char* instance, double timeoutSeconds);
 
 // The window's place relative to the root window, and its size.

@@ -38,7 +38,7 @@ bool runningInCi()
     return ci != nullptr && std::strcmp(ci, "true") == 0;
 }
 
-XServer startXServer()
+XServer startXServer(int width, int height)
 {
     XServer server;
     int fds[2];
@@ -46,7 +46,7 @@ XServer startXServer()
         server.failure = std::strerror(errno);
         return server;
     }
-    const std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     const pid_t pid = fork();
     if (pid == 0) {
         // The server dies with the test process, however the test ends.

@@ -14,8 +14,9 @@ struct XServer {
 inline constexpr int kScreenWidth = 1920;   // pixels
 inline constexpr int kScreenHeight = 1200;  // pixels
 
-// Starts Xvfb on a display number it picks itself and waits until it accepts clients.
-XServer startXServer();
+// Starts Xvfb, with a screen of the given size in pixels, on a display number it picks itself and waits until it
+// accepts clients.
+XServer startXServer(int width = kScreenWidth, int height = kScreenHeight);
 
 // Stops the server and waits for it to go.
 void stopXServer(XServer& server);

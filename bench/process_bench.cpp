@@ -1,0 +1,349 @@
+// Whole-process figures for the program next to the bare toolkit program, each started on a private Xvfb: the
+// time to the first frame, CPU used while idle, a storm of key presses, peak memory, and (under callgrind) the
+// instructions of one frame and where they go. Prints one table in Markdown.
+//   process_bench [--short] [--no-callgrind]
+#include "x_client.h"
+
+#include <X11/keysym.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "program.h"
+#include "x_server.h"
+
+namespace {
+
+constexpr int kStormPresses = 2000;
+constexpr double kTimeout = 60.0;  // seconds for any one wait, long enough for a start under callgrind
+
+struct Options {
+    int rounds = 5;
+    double idleSeconds = 5.0;
+    bool callgrind = true;
+    int callgrindFrames = 10;
+};
+
+struct Figures {
+    double startMs = 0;
+    double idleCpuSeconds = 0;
+    double stormCpuSeconds = 0;
+    double stormFrames = 0;
+    double stormCpuPerFrameMs = 0;
+    double catchUpMs = 0;
+    double peakMiB = 0;
+};
+
+long long nowNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+void sleepSeconds(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
+
+// Waits until the frame count reaches at least frames and then holds still for quietSeconds.
+long settleFrames(const Program& program, long frames, double quietSeconds)
+{
+    const long long deadline = nowNs() + static_cast<long long>(kTimeout * 1e9);
+    long seen = framesDrawn(program);
+    long long changed = nowNs();
+    while (nowNs() < deadline && (seen < frames || nowNs() - changed < static_cast<long long>(quietSeconds * 1e9))) {
+        sleepSeconds(0.001);
+        const long now = framesDrawn(program);
+        if (now != seen) {
+            seen = now;
+            changed = nowNs();
+        }
+    }
+    return seen;
+}
+
+bool measure(const char* path, const Options& options, Figures& out)
+{
+    XServer server = startXServer();
+    if (server.display.empty()) {
+        std::fprintf(stderr, "process_bench: no X server: %s\n", server.failure.c_str());
+        return false;
+    }
+    Display* x = openDisplay(server.display);
+    setenv("ORRERY_PROGRAM", path, 1);
+    const long long launched = nowNs();
+    Program program = launchProgram({.display = server.display, .countFrames = true});
+    bool ok = settleFrames(program, 1, 0.0) >= 1;
+    const Window window = ok ? findWindow(x, nullptr, kTimeout) : None;
+    ok = ok && window != None;
+    if (ok) {
+        out.startMs = static_cast<double>(lastFrameNs(program) - launched) / 1e6;
+
+        settleFrames(program, 1, 0.5);
+        const long long idleStart = cpuNs(program);
+        sleepSeconds(options.idleSeconds);
+        out.idleCpuSeconds = static_cast<double>(cpuNs(program) - idleStart) / 1e9;
+
+        const long framesBefore = framesDrawn(program);
+        const long long cpuBefore = cpuNs(program);
+        const long long keysSent = nowNs();
+        pressKey(x, XK_d, kStormPresses);
+        const long framesAfter = settleFrames(program, framesBefore + 1, 1.0);
+        out.catchUpMs = static_cast<double>(lastFrameNs(program) - keysSent) / 1e6;
+        out.stormCpuSeconds = static_cast<double>(cpuNs(program) - cpuBefore) / 1e9;
+        out.stormFrames = static_cast<double>(framesAfter - framesBefore);
+        out.stormCpuPerFrameMs = out.stormFrames > 0 ? 1000 * out.stormCpuSeconds / out.stormFrames : 0;
+        out.peakMiB = static_cast<double>(peakResidentKiB(program)) / 1024.0;
+        pressKey(x, XK_Escape);
+        waitForEnd(program, 5.0);
+    } else {
+        std::fprintf(stderr, "process_bench: %s showed no window: %s\n", path, stderrOf(program).c_str());
+    }
+    stopProgram(program);
+    removeProgramFiles(program);
+    XCloseDisplay(x);
+    stopXServer(server);
+    return ok;
+}
+
+// Instructions by object, self cost only, from a callgrind output file.
+struct InstructionCount {
+    double total = 0;
+    std::map<std::string, double> byObject;
+};
+
+InstructionCount readCallgrind(const std::string& path)
+{
+    InstructionCount count;
+    std::ifstream file(path);
+    std::map<std::string, std::string> objectNames;  // "(3)" -> "/usr/lib/.../libglut.so.3.12.0"
+    std::string object = "???";
+    bool nextIsCallCost = false;
+    std::string line;
+    while (std::getline(file, line)) {
+        const bool definesObject = line.rfind("ob=", 0) == 0 || line.rfind("cob=", 0) == 0;
+        if (definesObject) {
+            // Names are given once, as "(id) name", and then by "(id)" alone.
+            const std::string rest = line.substr(line.find('=') + 1);
+            const std::size_t close = rest.find(')');
+            std::string name = rest;
+            if (rest[0] == '(' && close != std::string::npos) {
+                const std::string id = rest.substr(0, close + 1);
+                if (close + 2 < rest.size()) {
+                    objectNames[id] = rest.substr(close + 2);
+                }
+                name = objectNames[id];
+            }
+            if (line[0] == 'o') {
+                object = name;
+            }
+        } else if (line.rfind("calls=", 0) == 0) {
+            nextIsCallCost = true;
+        } else if (!line.empty() && (std::isdigit(static_cast<unsigned char>(line[0])) || line[0] == '+' ||
+                                     line[0] == '-' || line[0] == '*')) {
+            if (nextIsCallCost) {
+                nextIsCallCost = false;
+                continue;
+            }
+            const double cost = std::atof(line.c_str() + line.find_last_of(' ') + 1);
+            count.byObject[object.substr(object.find_last_of('/') + 1)] += cost;
+            count.total += cost;
+        }
+    }
+    return count;
+}
+
+// Which part of the stack an object belongs to.
+std::string partOf(const std::string& object, const std::string& own)
+{
+    if (object == own) {
+        return "own";
+    }
+    if (object.rfind("libglut", 0) == 0) {
+        return "toolkit";
+    }
+    if (object.rfind("libGL", 0) == 0 || object.rfind("libOpenGL", 0) == 0 || object.find("dri") != std::string::npos ||
+        object.rfind("libgallium", 0) == 0 || object.rfind("libLLVM", 0) == 0 || object == "???") {
+        return "driver";
+    }
+    return "system";
+}
+
+struct FrameInstructions {
+    double perFrame = 0;
+    std::map<std::string, double> share;  // part -> fraction of the frame
+};
+
+// The full path of a command found on PATH; empty when it is not there.
+std::string onPath(const char* command)
+{
+    const char* path = std::getenv("PATH");
+    std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+        const std::string candidate = dirs.substr(start, end - start) + "/" + command;
+        if (access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
+bool instructions(const char* path, const char* frameFunction, const Options& options, FrameInstructions& out)
+{
+    const std::string valgrind = onPath("valgrind");
+    if (valgrind.empty()) {
+        std::fprintf(stderr, "process_bench: valgrind is not installed\n");
+        return false;
+    }
+    XServer server = startXServer();
+    if (server.display.empty()) {
+        return false;
+    }
+    Display* x = openDisplay(server.display);
+    char outFile[] = "/tmp/orrery-callgrind-XXXXXX";
+    close(mkstemp(outFile));
+    // One rasteriser thread, the caller's own, so that a frame's work is all counted within the frame.
+    setenv("LP_NUM_THREADS", "0", 1);
+    setenv("ORRERY_PROGRAM", valgrind.c_str(), 1);
+    const std::string program = path;
+    Launch launch{.args = {"--tool=callgrind", std::string("--toggle-collect=") + frameFunction,
+                           std::string("--callgrind-out-file=") + outFile, program},
+                  .display = server.display,
+                  .countFrames = true};
+    Program run = launchProgram(launch);
+    // Under callgrind everything runs some fifty times slower.
+    bool ok = settleFrames(run, 1, 1.0) >= 1 && findWindow(x, nullptr, kTimeout) != None;
+    const auto frameAfterKey = [&] {
+        const long before = framesDrawn(run);
+        pressKey(x, XK_d);
+        return settleFrames(run, before + 1, 0.2) > before;
+    };
+    // The first frames compile the driver's shaders; count only frames after them.
+    for (int i = 0; ok && i < 3; ++i) {
+        ok = frameAfterKey();
+    }
+    const std::string zero = onPath("callgrind_control") + " --zero " + std::to_string(run.pid) + " >/dev/null 2>&1";
+    ok = ok && std::system(zero.c_str()) == 0;
+    const long warmFrames = framesDrawn(run);
+    for (int i = 0; ok && i < options.callgrindFrames; ++i) {
+        ok = frameAfterKey();
+    }
+    const long frames = framesDrawn(run) - warmFrames;
+    pressKey(x, XK_Escape);
+    ok = waitForEnd(run, 120.0).ended && ok;
+    stopProgram(run);
+    removeProgramFiles(run);
+    XCloseDisplay(x);
+    stopXServer(server);
+    unsetenv("LP_NUM_THREADS");
+    if (ok) {
+        const InstructionCount count = readCallgrind(outFile);
+        const std::string own = program.substr(program.find_last_of('/') + 1);
+        out.perFrame = count.total / static_cast<double>(frames);
+        for (const auto& [object, cost] : count.byObject) {
+            out.share[partOf(object, own)] += cost / count.total;
+        }
+    }
+    std::remove(outFile);
+    return ok;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void row(const char* figure, double program, double baseline, int decimals)
+{
+    char p[32];
+    char b[32];
+    std::snprintf(p, sizeof p, "%.*f", decimals, program);
+    std::snprintf(b, sizeof b, "%.*f", decimals, baseline);
+    if (baseline != 0) {
+        std::printf("| %s | %s | %s | %.3f |\n", figure, p, b, program / baseline);
+    } else {
+        std::printf("| %s | %s | %s | %s |\n", figure, p, b, program == 0 ? "equal" : "n/a");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--short") == 0) {
+            options.rounds = 1;
+            options.idleSeconds = 1.0;
+            options.callgrind = false;
+        } else if (std::strcmp(argv[i], "--no-callgrind") == 0) {
+            options.callgrind = false;
+        } else {
+            std::fprintf(stderr, "usage: process_bench [--short] [--no-callgrind]\n");
+            return 2;
+        }
+    }
+
+    // The two programs take turns, so that both see the same load on a noisy machine.
+    std::vector<Figures> ours;
+    std::vector<Figures> bare;
+    for (int round = 0; round < options.rounds; ++round) {
+        Figures a;
+        Figures b;
+        if (!measure(ORRERY_EXECUTABLE, options, a) || !measure(ORRERY_BARE_EXECUTABLE, options, b)) {
+            return 1;
+        }
+        ours.push_back(a);
+        bare.push_back(b);
+    }
+    const auto med = [](const std::vector<Figures>& runs, double Figures::*field) {
+        std::vector<double> values;
+        for (const Figures& f : runs) {
+            values.push_back(f.*field);
+        }
+        return median(values);
+    };
+
+    std::printf("| figure | program | baseline | ratio |\n|---|---|---|---|\n");
+    row("start to first frame (ms)", med(ours, &Figures::startMs), med(bare, &Figures::startMs), 1);
+    char idle[64];
+    std::snprintf(idle, sizeof idle, "CPU in %.0f s idle (s)", options.idleSeconds);
+    row(idle, med(ours, &Figures::idleCpuSeconds), med(bare, &Figures::idleCpuSeconds), 6);
+    row("storm of 2,000 presses: CPU (s)", med(ours, &Figures::stormCpuSeconds), med(bare, &Figures::stormCpuSeconds),
+        4);
+    row("storm of 2,000 presses: frames drawn", med(ours, &Figures::stormFrames), med(bare, &Figures::stormFrames),
+        0);
+    row("storm of 2,000 presses: CPU per frame drawn (ms)", med(ours, &Figures::stormCpuPerFrameMs),
+        med(bare, &Figures::stormCpuPerFrameMs), 2);
+    row("storm of 2,000 presses: until the last frame (ms)", med(ours, &Figures::catchUpMs),
+        med(bare, &Figures::catchUpMs), 0);
+    row("peak resident memory (MiB)", med(ours, &Figures::peakMiB), med(bare, &Figures::peakMiB), 1);
+
+    if (options.callgrind) {
+        FrameInstructions a;
+        FrameInstructions b;
+        if (!instructions(ORRERY_EXECUTABLE, "display*", options, a) ||
+            !instructions(ORRERY_BARE_EXECUTABLE, "bareFrame*", options, b)) {
+            std::fprintf(stderr, "process_bench: callgrind run failed\n");
+            return 1;
+        }
+        row("instructions per 1000x700 frame (millions)", a.perFrame / 1e6, b.perFrame / 1e6, 2);
+        for (const char* part : {"own", "toolkit", "driver", "system"}) {
+            const std::string figure = std::string("share of a frame's instructions: ") +
+                                       (std::strcmp(part, "own") == 0 ? "program's own code" : part) + " (%)";
+            row(figure.c_str(), 100 * a.share[part], 100 * b.share[part], 3);
+        }
+    }
+    return 0;
+}
