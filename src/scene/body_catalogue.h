@@ -41,4 +41,4 @@ inline constexpr BodySpec kBodyCatalogue[] = {
 };
 
 // Whether a catalogue row is a moon (its parent is a planet).
-constexpr bool isMoon(const BodySpec& spec) { return spec.parent != Sun && spec.parent != kNoParent; }
+constexpr bool isMoon(const BodySpec& row) { return row.parent != Sun && row.parent != kNoParent; }

@@ -13,10 +13,10 @@ void rotate(std::int32_t angleDeg, Vec3 axis)
     glRotatef(static_cast<float>(angleDeg), axis.x, axis.y, axis.z);
 }
 
-void sphere(const BodySpec& spec)
+void sphere(const BodySpec& row)
 {
-    glColor3f(spec.colour.x, spec.colour.y, spec.colour.z);
-    glutSolidSphere(spec.radius, spec.slices, spec.stacks);
+    glColor3f(row.colour.x, row.colour.y, row.colour.z);
+    glutSolidSphere(row.radius, row.slices, row.stacks);
 }
 
 const BodySpec* moonOf(const BodySpec& planet)

@@ -47,7 +47,7 @@ int toByte(float channel) { return static_cast<int>(std::lround(channel * 255.0f
 Probe colourProbe(BodyId body, const SceneState& state)
 {
     const ScreenPoint p = screenCentre(body, state);
-    const Vec3 c = specOf(body).colour;
+    const Vec3 c = catalogueRow(body).colour;
     return {"centre of body " + std::to_string(body), p.x, p.y, {toByte(c.x), toByte(c.y), toByte(c.z)}, kFlatTolerance};
 }
 

@@ -36,7 +36,7 @@ double focal() { return 1.0 / std::tan(kFieldOfViewDeg * std::numbers::pi / 360.
 
 }  // namespace
 
-const BodySpec& specOf(BodyId body)
+const BodySpec& catalogueRow(BodyId body)
 {
     for (const BodySpec& row : kBodyCatalogue) {
         if (row.body == body) {
@@ -48,16 +48,16 @@ const BodySpec& specOf(BodyId body)
 
 Point centreOf(BodyId body, const SceneState& state)
 {
-    const BodySpec& spec = specOf(body);
-    if (spec.parent == kNoParent) {
+    const BodySpec& row = catalogueRow(body);
+    if (row.parent == kNoParent) {
         return {0, 0, 0};
     }
-    if (!isMoon(spec)) {
-        return rotated(toPoint(spec.offset), state.orbitDeg[body], spec.orbitAxis);
+    if (!isMoon(row)) {
+        return rotated(toPoint(row.offset), state.orbitDeg[body], row.orbitAxis);
     }
     // A moon rides in its planet's spun frame.
-    const BodySpec& planet = specOf(spec.parent);
-    const Point inPlanet = rotated(toPoint(spec.offset), state.orbitDeg[body], spec.orbitAxis);
+    const BodySpec& planet = catalogueRow(row.parent);
+    const Point inPlanet = rotated(toPoint(row.offset), state.orbitDeg[body], row.orbitAxis);
     const Point spun = rotated(inPlanet, state.spinDeg[planet.body], planet.spinAxis);
     return rotated(add(toPoint(planet.offset), spun), state.orbitDeg[planet.body], planet.orbitAxis);
 }
@@ -75,6 +75,6 @@ ScreenPoint project(Point p, const SceneState& state, int width, int height)
 double projectedRadius(BodyId body, const SceneState& state, int height)
 {
     const double depth = -toEye(centreOf(body, state), state).z;
-    const double r = specOf(body).radius;
+    const double r = catalogueRow(body).radius;
     return focal() * r / std::sqrt(depth * depth - r * r) * height / 2.0;
 }

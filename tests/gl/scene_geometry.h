@@ -22,4 +22,4 @@ ScreenPoint project(Point p, const SceneState& state, int width, int height);
 double projectedRadius(BodyId body, const SceneState& state, int height);
 
 // The catalogue row of a body.
-const BodySpec& specOf(BodyId body);
+const BodySpec& catalogueRow(BodyId body);
