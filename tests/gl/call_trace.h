@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The GL, GLU and GLUT calls the program makes, recorded one line each, such as "glRotatef(90, 0.7, 1, 0.5)".
+// The test executable defines these functions itself, records each call and hands it on to the real library;
+// calls that GLU and GLUT make inside their own functions are not recorded.
+
+// Starts a new recording.
+void startTrace();
+
+// What was recorded since startTrace, and stops recording.
+std::vector<std::string> stopTrace();
+
+// Formats a call as the trace records it.
+std::string traced(const char* name, std::initializer_list<double> args);
