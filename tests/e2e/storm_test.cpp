@@ -6,11 +6,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <thread>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using StormTest = ProgramTest;
 
 // A run of presses of one key. Every stepping count is a multiple of 360, so every angle the key touches ends
@@ -49,7 +49,13 @@ constexpr KeySym kSilentKeys[] = {XK_Left,    XK_Right,  XK_Up,      XK_Down,   
                                   XK_F12,     XK_Page_Up, XK_Home,   XK_Insert,   XK_Shift_L,   XK_Control_L,
                                   XK_Alt_L,   XK_Super_L, XK_Caps_Lock, XK_Caps_Lock};
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+// Now on the clock the frame counter stamps frames with.
+long long nowNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
 
 TEST_F(StormTest, TensOfThousandsOfPressesEndOnTheStartPictureWithoutGrowth)
 {
@@ -59,12 +65,15 @@ TEST_F(StormTest, TensOfThousandsOfPressesEndOnTheStartPictureWithoutGrowth)
     double seconds = 0;
     const long framesBefore = framesDrawn(program);
     for (int half = 0; half < 2; ++half) {
-        const auto begin = Clock::now();
+        const long framesStart = framesDrawn(program);
+        const long long begin = nowNs();
         for (const Burst& b : kHalfStorm) {
             send(x, b);
         }
-        const Image after = waitForPicture(x, window, startPicture, 60.0);
-        seconds += secondsSince(begin);
+        // The start picture is also what shows before any press is taken, so wait for the frames to stop first.
+        waitForFrames(framesStart + 1, 1.0);
+        seconds += static_cast<double>(lastFrameNs(program) - begin) / 1e9;
+        const Image after = capture(x, window);
         const Ending ending = waitForEnd(program, 0);
         ASSERT_FALSE(ending.ended) << "the program ended in the storm with status " << ending.status << ", signal "
                                    << ending.signal << ": " << stderrOf(program);
@@ -132,9 +141,11 @@ TEST_F(StormTest, EachCharacterKeyDrawsOneFrameAndABurstIsCoalesced)
 TEST_F(StormTest, ABurstEndsOnThePictureOfItsFinalState)
 {
     const std::string keys = "dddddddyyyAwwDY";
-    start();
+    start({.countFrames = true});
+    const long framesBefore = framesDrawn(program);
     typeText(x, keys);
-    const Image burst = waitForSteadyPicture(x, window, kPictureTimeout);
+    waitForFrames(framesBefore + 1, 0.5);
+    const Image burst = capture(x, window);
     stop();
 
     // The same keys one at a time, each answered before the next is typed.
