@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,7 @@
 #include "scene/frame.h"
 #include "shell/reshape.h"
 #include "shell/window.h"
-#include "x_server.h"
+#include "toolkit_session.h"
 
 namespace {
 
@@ -81,16 +80,11 @@ BENCHMARK(frameAt<bareFrame>)->Name("baseline")->Apply(sizes)->Unit(benchmark::k
 
 int main(int argc, char** argv)
 {
-    XServer server = startXServer(3840, 2160);
+    XServer server = startToolkit(3840, 2160);
     if (server.display.empty()) {
         std::fprintf(stderr, "frame_bench: no X server: %s\n", server.failure.c_str());
         return 1;
     }
-    setenv("DISPLAY", server.display.c_str(), 1);
-    static char name[] = "orrery-frame-bench";
-    char* toolkitArgv[] = {name, nullptr};
-    int toolkitArgc = 1;
-    glutInit(&toolkitArgc, toolkitArgv);
     openWindow();
     prepareBareFrame();
     benchmark::AddCustomContext("renderer", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -100,7 +94,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    glutExit();
-    stopXServer(server);
+    stopToolkit(server);
     return 0;
 }

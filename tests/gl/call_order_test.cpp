@@ -1,7 +1,6 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,7 @@
 #include "scene/scene_state.h"
 #include "shell/reshape.h"
 #include "shell/window.h"
-#include "x_server.h"
+#include "toolkit_session.h"
 
 namespace {
 
@@ -25,27 +24,16 @@ class TracedStartUp : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        server = startXServer();
+        server = startToolkit();
         if (server.display.empty()) {
             return;
         }
-        setenv("DISPLAY", server.display.c_str(), 1);
-        static char name[] = "orrery-trace-test";
-        char* argv[] = {name, nullptr};
-        int argc = 1;
-        glutInit(&argc, argv);
         startTrace();
         openWindow();
         startUpTrace = stopTrace();
     }
 
-    void TearDown() override
-    {
-        if (!server.display.empty()) {
-            glutExit();
-        }
-        stopXServer(server);
-    }
+    void TearDown() override { stopToolkit(server); }
 };
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new TracedStartUp);

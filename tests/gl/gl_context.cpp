@@ -1,13 +1,11 @@
 #include "gl_context.h"
 
-#include <GL/freeglut.h>
-#include <X11/Xlib.h>
+#include <GL/gl.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "shell/window.h"
-#include "x_server.h"
+#include "toolkit_session.h"
 
 namespace {
 
@@ -20,28 +18,16 @@ class GlContextEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        server = startXServer();
+        server = startToolkit();
         if (server.display.empty()) {
             failure = server.failure;
             return;
         }
-        setenv("DISPLAY", server.display.c_str(), 1);
-        static char name[] = "orrery-gl-test";
-        char* argv[] = {name, nullptr};
-        int argc = 1;
-        glutInit(&argc, argv);
         openWindow();
         opened = true;
     }
 
-    void TearDown() override
-    {
-        // The toolkit lets go of the display first, or losing the server would end the process with an error.
-        if (opened) {
-            glutExit();
-        }
-        stopXServer(server);
-    }
+    void TearDown() override { stopToolkit(server); }
 };
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new GlContextEnvironment);
