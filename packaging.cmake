@@ -13,16 +13,13 @@ endforeach()
 # The manual page and the changelog go compressed, as Debian's policy asks; gzip -n keeps the build reproducible.
 find_program(GZIP_EXECUTABLE gzip REQUIRED)
 configure_file(data/orrery.6 ${CMAKE_BINARY_DIR}/data/orrery.6 @ONLY)
-foreach(file orrery.6 changelog)
-    set(source ${CMAKE_CURRENT_SOURCE_DIR}/data/${file})
-    if(file STREQUAL "orrery.6")
-        set(source ${CMAKE_BINARY_DIR}/data/orrery.6)
-    endif()
-    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/data/${file}.gz
-        COMMAND ${GZIP_EXECUTABLE} -9nc ${source} > ${CMAKE_BINARY_DIR}/data/${file}.gz
+foreach(source ${CMAKE_BINARY_DIR}/data/orrery.6 ${CMAKE_CURRENT_SOURCE_DIR}/data/changelog)
+    get_filename_component(name ${source} NAME)
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/data/${name}.gz
+        COMMAND ${GZIP_EXECUTABLE} -9nc ${source} > ${CMAKE_BINARY_DIR}/data/${name}.gz
         DEPENDS ${source}
         VERBATIM)
-    list(APPEND compressed_docs ${CMAKE_BINARY_DIR}/data/${file}.gz)
+    list(APPEND compressed_docs ${CMAKE_BINARY_DIR}/data/${name}.gz)
 endforeach()
 add_custom_target(orrery_docs ALL DEPENDS ${compressed_docs})
 install(FILES ${CMAKE_BINARY_DIR}/data/orrery.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

@@ -5,7 +5,6 @@
 #include "x_client.h"
 
 #include <X11/keysym.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,30 +43,11 @@ struct Figures {
     double peakMiB = 0;
 };
 
-long long nowNs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
-}
-
 void sleepSeconds(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
 
-// Waits until the frame count reaches at least frames and then holds still for quietSeconds.
 long settleFrames(const Program& program, long frames, double quietSeconds)
 {
-    const long long deadline = nowNs() + static_cast<long long>(kTimeout * 1e9);
-    long seen = framesDrawn(program);
-    long long changed = nowNs();
-    while (nowNs() < deadline && (seen < frames || nowNs() - changed < static_cast<long long>(quietSeconds * 1e9))) {
-        sleepSeconds(0.001);
-        const long now = framesDrawn(program);
-        if (now != seen) {
-            seen = now;
-            changed = nowNs();
-        }
-    }
-    return seen;
+    return waitForFramesToSettle(program, frames, quietSeconds, kTimeout);
 }
 
 bool measure(const char* path, const Options& options, Figures& out)
@@ -79,7 +59,7 @@ bool measure(const char* path, const Options& options, Figures& out)
     }
     Display* x = openDisplay(server.display);
     setenv("ORRERY_PROGRAM", path, 1);
-    const long long launched = nowNs();
+    const long long launched = monotonicNs();
     Program program = launchProgram({.display = server.display, .countFrames = true});
     bool ok = settleFrames(program, 1, 0.0) >= 1;
     const Window window = ok ? findWindow(x, nullptr, kTimeout) : None;
@@ -94,7 +74,7 @@ bool measure(const char* path, const Options& options, Figures& out)
 
         const long framesBefore = framesDrawn(program);
         const long long cpuBefore = cpuNs(program);
-        const long long keysSent = nowNs();
+        const long long keysSent = monotonicNs();
         pressKey(x, XK_d, kStormPresses);
         const long framesAfter = settleFrames(program, framesBefore + 1, 1.0);
         out.catchUpMs = static_cast<double>(lastFrameNs(program) - keysSent) / 1e6;

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <thread>
 
 namespace {
@@ -24,10 +23,10 @@ constexpr Burst kHalfStorm[] = {
     {"d", 360 * 10}, {"y", 360 * 10}, {"D", 360 * 5}, {"Y", 360 * 5}, {"aw", 1000}, {"AW", 500},
 };
 
-int pressesIn(const Burst (&storm)[6])
+int pressesInHalfStorm()
 {
     int presses = 0;
-    for (const Burst& b : storm) {
+    for (const Burst& b : kHalfStorm) {
         presses += static_cast<int>(std::strlen(b.keys)) * b.repeats;
     }
     return presses;
@@ -49,24 +48,16 @@ constexpr KeySym kSilentKeys[] = {XK_Left,    XK_Right,  XK_Up,      XK_Down,   
                                   XK_F12,     XK_Page_Up, XK_Home,   XK_Insert,   XK_Shift_L,   XK_Control_L,
                                   XK_Alt_L,   XK_Super_L, XK_Caps_Lock, XK_Caps_Lock};
 
-// Now on the clock the frame counter stamps frames with.
-long long nowNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
 TEST_F(StormTest, TensOfThousandsOfPressesEndOnTheStartPictureWithoutGrowth)
 {
     start({.countFrames = true});
-    const int halfPresses = pressesIn(kHalfStorm);
+    const int halfPresses = pressesInHalfStorm();
     long residentHalfway = 0;
     double seconds = 0;
     const long framesBefore = framesDrawn(program);
     for (int half = 0; half < 2; ++half) {
         const long framesStart = framesDrawn(program);
-        const long long begin = nowNs();
+        const long long begin = monotonicNs();
         for (const Burst& b : kHalfStorm) {
             send(x, b);
         }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -183,6 +184,30 @@ long long lastFrameNs(const Program& program)
     long long ns = 0;
     file >> frames >> ns;
     return ns;
+}
+
+long long monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+long waitForFramesToSettle(const Program& program, long frames, double quietSeconds, double timeoutSeconds)
+{
+    const long long deadline = monotonicNs() + static_cast<long long>(timeoutSeconds * 1e9);
+    const auto quiet = static_cast<long long>(quietSeconds * 1e9);
+    long seen = framesDrawn(program);
+    long long changed = monotonicNs();
+    while (monotonicNs() < deadline && (seen < frames || monotonicNs() - changed < quiet)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const long now = framesDrawn(program);
+        if (now != seen) {
+            seen = now;
+            changed = monotonicNs();
+        }
+    }
+    return seen;
 }
 
 long residentKiB(const Program& program) { return statusField(program.pid, "VmRSS:"); }

@@ -47,6 +47,13 @@ long framesDrawn(const Program& program);
 // When the program showed its last frame, as CLOCK_MONOTONIC nanoseconds; 0 before the first or when not counted.
 long long lastFrameNs(const Program& program);
 
+// Now, on the clock that lastFrameNs uses.
+long long monotonicNs();
+
+// Waits, up to timeoutSeconds, until the program has shown at least frames frames and then shows no more for
+// quietSeconds; returns the count then.
+long waitForFramesToSettle(const Program& program, long frames, double quietSeconds, double timeoutSeconds);
+
 // The program's resident memory now, in KiB.
 long residentKiB(const Program& program);
 

@@ -1,7 +1,5 @@
 #include "program_fixture.h"
 
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -49,20 +47,7 @@ void ProgramTest::stop()
 
 long ProgramTest::waitForFrames(long frames, double settleSeconds)
 {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::duration<double>(kPictureTimeout);
-    const auto settle = std::chrono::duration<double>(settleSeconds);
-    long seen = framesDrawn(program);
-    auto changed = Clock::now();
-    while (Clock::now() < deadline && (seen < frames || Clock::now() - changed < settle)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        const long now = framesDrawn(program);
-        if (now != seen) {
-            seen = now;
-            changed = Clock::now();
-        }
-    }
-    return seen;
+    return waitForFramesToSettle(program, frames, settleSeconds, kPictureTimeout);
 }
 
 void ProgramTest::expectPlainGeometry() const
