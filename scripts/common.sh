@@ -31,19 +31,22 @@ ensure_packages() {
         fi
         sudo=(sudo)
     fi
-    say "installing ${missing[*]}"
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
-        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" \
-            >/dev/null
+    say "installing the packages that are missing: ${missing[*]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# Configures (once) and builds one preset; CI turns warnings into errors.
+# Configures a preset's build tree (quick when it is already configured) and builds it, or only the named targets,
+# showing the build's progress. CI turns warnings into errors.
 build_preset() {
-    local preset=$1 dir=$2
+    local preset=$1
+    shift
     local extra=()
     [ "${CI:-}" = true ] && extra+=(-DORRERY_WERROR=ON)
-    if [ ! -f "$dir/CMakeCache.txt" ] || [ ${#extra[@]} -gt 0 ]; then
-        cmake --preset "$preset" "${extra[@]}" >/dev/null
-    fi
-    cmake --build "$dir" --parallel "$(nproc)"
+    say "configuring the $preset build"
+    cmake --preset "$preset" "${extra[@]}"
+    say "building${*:+ $*} ($preset)"
+    local targets=()
+    [ $# -gt 0 ] && targets=(--target "$@")
+    cmake --build --preset "$preset" --parallel "$(nproc)" "${targets[@]}"
 }
