@@ -1,6 +1,7 @@
 #include <GL/freeglut.h>
 
 #include "shell/window.h"
+#include "shell/window_identity.h"
 
 int main(int argc, char** argv)
 {
@@ -8,6 +9,7 @@ int main(int argc, char** argv)
     static char fallbackName[] = "orrery";
     char* toolkitArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
     int toolkitArgc = 1;
+    endAtOnceWhenServerLost();
     glutInit(&toolkitArgc, toolkitArgv);
     openWindow();
     glutMainLoop();

@@ -7,7 +7,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <iconv.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -36,7 +40,33 @@ void setUtf8Property(Display* display, Window window, const char* name, const ch
                     static_cast<int>(std::strlen(text)));
 }
 
+// Xlib's default handler says this and then calls exit. exit runs the toolkit's exit handler, which talks to GLX
+// over the dead connection and, when the loss came in the middle of a GLX call, waits forever for the lock that
+// call still holds. The program holds nothing that needs cleaning up, so it ends here without running exit handlers.
+int endOnLostServer(Display* display)
+{
+    const int error = errno;
+    // A server that went away leaves a broken pipe, or a socket with nothing left to read.
+    bool closedByServer = error == EPIPE;
+    int pending = 0;
+    if (error == EAGAIN && ioctl(ConnectionNumber(display), FIONREAD, &pending) >= 0 && pending <= 0) {
+        closedByServer = true;
+    }
+    if (closedByServer) {
+        std::fprintf(stderr, "X connection to %s broken (explicit kill or server shutdown).\r\n",
+                     DisplayString(display));
+    } else {
+        std::fprintf(stderr, "XIO:  fatal IO error %d (%s) on X server \"%s\"\r\n", error, std::strerror(error),
+                     DisplayString(display));
+        std::fprintf(stderr, "      after %lu requests (%lu known processed) with %d events remaining.\r\n",
+                     NextRequest(display) - 1, LastKnownRequestProcessed(display), QLength(display));
+    }
+    _exit(1);
+}
+
 }  // namespace
+
+void endAtOnceWhenServerLost() { XSetIOErrorHandler(endOnLostServer); }
 
 void nameWindow(const char* titleCp949)
 {
@@ -67,7 +97,8 @@ void nameWindow(const char* titleCp949)
 
 #else
 
-// Without X11 the toolkit's own title stands.
+// Without X11 the toolkit's own title stands, and the toolkit's own handling of a lost window system.
+void endAtOnceWhenServerLost() {}
 void nameWindow(const char*) {}
 
 #endif

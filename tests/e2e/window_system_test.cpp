@@ -24,8 +24,36 @@ TEST_F(WindowSystemTest, LosingTheXServerEndsTheProgramAtOnce)
     ASSERT_TRUE(ending.ended) << "still running 5 s after the X server died";
     EXPECT_LT(ending.seconds, 1.0);
     EXPECT_TRUE(ending.exited) << "ended by signal " << ending.signal << " instead of exiting";
+    EXPECT_EQ(ending.status, 1);
+    EXPECT_NE(stderrOf(program).find("X connection to " + server.display + " broken"), std::string::npos)
+        << "the program wrote: " << stderrOf(program);
     std::printf("the program ended %.3f s after its X server died, with status %d\n", ending.seconds, ending.status);
     RecordProperty("secondsToEndAfterServerDied", std::to_string(ending.seconds));
+}
+
+// The connection is cut just before the first GL context is made current, in the middle of creating the window;
+// exit's handlers would then wait forever on a lock that the interrupted GLX call holds.
+TEST_F(WindowSystemTest, LosingTheXServerDuringStartUpEndsTheProgramAtOnce)
+{
+    constexpr int kStarts = 5;
+    constexpr double kDeadline = 10.0;  // seconds; a hang is what this catches
+    for (int i = 0; i < kStarts; ++i) {
+        SCOPED_TRACE("start " + std::to_string(i + 1));
+        Launch launch;
+        launch.display = server.display;
+        launch.preload = ORRERY_CONNECTION_CUT;
+        program = launchProgram(launch);
+        const Ending ending = waitForEnd(program, kDeadline);
+        ASSERT_TRUE(ending.ended) << "still running " << kDeadline << " s after its X connection was cut";
+        EXPECT_TRUE(ending.exited) << "ended by signal " << ending.signal << " instead of exiting";
+        EXPECT_EQ(ending.status, 1);
+        const std::string said = stderrOf(program);
+        EXPECT_NE(said.find("X connection to " + server.display + " broken"), std::string::npos)
+            << "the program wrote: " << said;
+        std::printf("start %d with a cut connection ended after %.3f s with status %d\n", i + 1, ending.seconds,
+                    ending.status);
+        removeProgramFiles(program);
+    }
 }
 
 TEST_F(WindowSystemTest, ClosingTheWindowEndsWithStatusZero)

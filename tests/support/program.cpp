@@ -49,6 +49,9 @@ std::vector<std::string> environmentFor(const Launch& launch, const std::string&
         preload += (preload.empty() ? "" : ":") + std::string(ORRERY_FRAME_COUNTER);
         env.push_back("ORRERY_FRAME_COUNT_FILE=" + framesPath);
     }
+    if (!launch.preload.empty()) {
+        preload += (preload.empty() ? "" : ":") + launch.preload;
+    }
     if (!preload.empty()) {
         env.push_back("LD_PRELOAD=" + preload);
     }

@@ -11,6 +11,7 @@ struct Launch {
     std::string display = {};            // the DISPLAY it gets; empty to start it with no DISPLAY at all
     bool emptyArgv = false;         // start it with argv = {NULL}, without even a program name
     bool countFrames = false;       // preload the frame counter, read back with framesDrawn
+    std::string preload = {};       // a further library to preload into the program, when not empty
 };
 
 // A started program; its standard error goes to a file the test can read.

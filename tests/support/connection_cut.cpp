@@ -1,0 +1,39 @@
+// Preloaded into the program by the test of a server lost during start-up: shuts down the X connection's socket
+// just before the first context is made current, which is where a lost server once left the program hanging.
+#include <GL/glx.h>
+#include <dlfcn.h>
+#include <sys/socket.h>
+
+namespace {
+
+bool cut = false;
+
+void cutOnce(Display* display)
+{
+    if (!cut) {
+        cut = true;
+        shutdown(ConnectionNumber(display), SHUT_RDWR);
+    }
+}
+
+template <typename Function>
+Function real(const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" Bool glXMakeContextCurrent(Display* display, GLXDrawable draw, GLXDrawable read, GLXContext context)
+{
+    cutOnce(display);
+    static const auto next = real<Bool (*)(Display*, GLXDrawable, GLXDrawable, GLXContext)>("glXMakeContextCurrent");
+    return next(display, draw, read, context);
+}
+
+extern "C" Bool glXMakeCurrent(Display* display, GLXDrawable drawable, GLXContext context)
+{
+    cutOnce(display);
+    static const auto next = real<Bool (*)(Display*, GLXDrawable, GLXContext)>("glXMakeCurrent");
+    return next(display, drawable, context);
+}
