@@ -25,8 +25,8 @@ constexpr Size kSizes[] = {{500, 500}, {1000, 700}, {1920, 1080}, {3840, 2160}};
 void useSize(Size size)
 {
     glutReshapeWindow(size.width, size.height);
-    for (int i = 0; i < 1000 && (glutGet(GLUT_WINDOW_WIDTH) != size.width || glutGet(GLUT_WINDOW_HEIGHT) != size.height);
-         ++i) {
+    for (int i = 0;
+         i < 1000 && (glutGet(GLUT_WINDOW_WIDTH) != size.width || glutGet(GLUT_WINDOW_HEIGHT) != size.height); ++i) {
         glutMainLoopEvent();
     }
     reshape(size.width, size.height);

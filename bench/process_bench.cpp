@@ -302,8 +302,7 @@ int main(int argc, char** argv)
     row(idle, med(ours, &Figures::idleCpuSeconds), med(bare, &Figures::idleCpuSeconds), 6);
     row("storm of 2,000 presses: CPU (s)", med(ours, &Figures::stormCpuSeconds), med(bare, &Figures::stormCpuSeconds),
         4);
-    row("storm of 2,000 presses: frames drawn", med(ours, &Figures::stormFrames), med(bare, &Figures::stormFrames),
-        0);
+    row("storm of 2,000 presses: frames drawn", med(ours, &Figures::stormFrames), med(bare, &Figures::stormFrames), 0);
     row("storm of 2,000 presses: CPU per frame drawn (ms)", med(ours, &Figures::stormCpuPerFrameMs),
         med(bare, &Figures::stormCpuPerFrameMs), 2);
     row("storm of 2,000 presses: until the last frame (ms)", med(ours, &Figures::catchUpMs),

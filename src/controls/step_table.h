@@ -12,18 +12,10 @@ struct BodyStep {
 };
 
 // One row per body, in the order a key press steps them.
+// clang-format off: a row a line, as a table reads
 inline constexpr BodyStep kStepTable[] = {
-    {Sun, +10, 0},
-    {Planet1, +4, +4},
-    {Planet2, +6, -5},
-    {Planet3, +3, +3},
-    {Planet4, +5, -4},
-    {Planet5, +2, +2},
-    {Planet6, +8, +3},
-    {Planet7, +7, -5},
-    {Planet8, +9, +4},
-    {Planet9, +10, +2},
-    {Moon3, +5, +8},
-    {Moon5, -4, -10},
-    {Moon6, -3, -9},
+    {Sun, +10, 0},     {Planet1, +4, +4}, {Planet2, +6, -5}, {Planet3, +3, +3}, {Planet4, +5, -4},
+    {Planet5, +2, +2}, {Planet6, +8, +3}, {Planet7, +7, -5}, {Planet8, +9, +4}, {Planet9, +10, +2},
+    {Moon3, +5, +8},   {Moon5, -4, -10},  {Moon6, -3, -9},
 };
+// clang-format on

@@ -13,14 +13,14 @@ inline constexpr BodyId kNoParent = kBodyCount;
 // One body's fixed shape and place in the model.
 struct BodySpec {
     BodyId body;
-    BodyId parent;     // the body it orbits; kNoParent for the Sun
-    Vec3 orbitAxis;    // axis of the orbit rotation; unused for the Sun
-    Vec3 offset;       // scene units from the parent's centre; zero for the Sun
-    Vec3 spinAxis;     // axis of the body's turn about its own centre
-    Vec3 colour;       // red, green, blue in 0 … 1
-    double radius;     // scene units
-    int slices;        // tessellation around the axis
-    int stacks;        // tessellation along the axis
+    BodyId parent;   // the body it orbits; kNoParent for the Sun
+    Vec3 orbitAxis;  // axis of the orbit rotation; unused for the Sun
+    Vec3 offset;     // scene units from the parent's centre; zero for the Sun
+    Vec3 spinAxis;   // axis of the body's turn about its own centre
+    Vec3 colour;     // red, green, blue in 0 … 1
+    double radius;   // scene units
+    int slices;      // tessellation around the axis
+    int stacks;      // tessellation along the axis
 };
 
 // Every body, in drawing order: each moon straight after its planet.

@@ -8,10 +8,7 @@
 
 namespace {
 
-void rotate(std::int32_t angleDeg, Vec3 axis)
-{
-    glRotatef(static_cast<float>(angleDeg), axis.x, axis.y, axis.z);
-}
+void rotate(std::int32_t angleDeg, Vec3 axis) { glRotatef(static_cast<float>(angleDeg), axis.x, axis.y, axis.z); }
 
 void sphere(const BodySpec& row)
 {

@@ -2,10 +2,7 @@
 
 SceneState sceneState;
 
-void stepAngle(std::int32_t& angle, std::int32_t step)
-{
-    angle = (angle + step) % 360;
-}
+void stepAngle(std::int32_t& angle, std::int32_t step) { angle = (angle + step) % 360; }
 
 void moveCamera(int direction)
 {

@@ -35,9 +35,8 @@ bool toUtf8(const char* cp949, char* out, std::size_t outSize)
 
 void setUtf8Property(Display* display, Window window, const char* name, const char* text)
 {
-    XChangeProperty(display, window, XInternAtom(display, name, False), XInternAtom(display, "UTF8_STRING", False),
-                    8, PropModeReplace, reinterpret_cast<const unsigned char*>(text),
-                    static_cast<int>(std::strlen(text)));
+    XChangeProperty(display, window, XInternAtom(display, name, False), XInternAtom(display, "UTF8_STRING", False), 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(text), static_cast<int>(std::strlen(text)));
 }
 
 // Xlib's default handler says this and then calls exit. exit runs the toolkit's exit handler, which talks to GLX

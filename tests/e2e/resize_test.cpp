@@ -11,8 +11,8 @@ struct Size {
 // Edge sizes first, then a spread of ordinary ones, some beyond the screen.
 std::vector<Size> resizeStorm()
 {
-    std::vector<Size> sizes = {{1, 1},       {1, 700},  {1000, 1},   {kScreenWidth + 600, kScreenHeight + 400},
-                               {4000, 3000}, {2, 3000}, {3000, 2},   {500, 500}};
+    std::vector<Size> sizes = {{1, 1},       {1, 700},  {1000, 1}, {kScreenWidth + 600, kScreenHeight + 400},
+                               {4000, 3000}, {2, 3000}, {3000, 2}, {500, 500}};
     for (int i = 0; sizes.size() < 100; ++i) {
         sizes.push_back({1 + (i * 397) % 2600, 1 + (i * 211) % 1700});
     }

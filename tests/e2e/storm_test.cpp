@@ -44,9 +44,9 @@ void send(Display* x, const Burst& burst)
 }
 
 // Keys the toolkit sends to a special-key callback, which the program does not install; Caps Lock twice leaves it off.
-constexpr KeySym kSilentKeys[] = {XK_Left,    XK_Right,  XK_Up,      XK_Down,     XK_F1,        XK_F5,
-                                  XK_F12,     XK_Page_Up, XK_Home,   XK_Insert,   XK_Shift_L,   XK_Control_L,
-                                  XK_Alt_L,   XK_Super_L, XK_Caps_Lock, XK_Caps_Lock};
+constexpr KeySym kSilentKeys[] = {XK_Left,  XK_Right,   XK_Up,        XK_Down,     XK_F1,      XK_F5,
+                                  XK_F12,   XK_Page_Up, XK_Home,      XK_Insert,   XK_Shift_L, XK_Control_L,
+                                  XK_Alt_L, XK_Super_L, XK_Caps_Lock, XK_Caps_Lock};
 
 TEST_F(StormTest, TensOfThousandsOfPressesEndOnTheStartPictureWithoutGrowth)
 {

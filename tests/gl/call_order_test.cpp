@@ -38,14 +38,14 @@ public:
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new TracedStartUp);
 
-#define REQUIRE_TRACED_CONTEXT()                                                       \
-    do {                                                                               \
-        if (server.display.empty()) {                                                  \
-            if (runningInCi()) {                                                       \
-                FAIL() << "no X server: " << server.failure;                           \
-            }                                                                          \
-            GTEST_SKIP() << "no X server: " << server.failure;                         \
-        }                                                                              \
+#define REQUIRE_TRACED_CONTEXT()                               \
+    do {                                                       \
+        if (server.display.empty()) {                          \
+            if (runningInCi()) {                               \
+                FAIL() << "no X server: " << server.failure;   \
+            }                                                  \
+            GTEST_SKIP() << "no X server: " << server.failure; \
+        }                                                      \
     } while (false)
 
 void expectTrace(const Trace& seen, const Trace& expected)
@@ -140,7 +140,8 @@ TEST(CallOrder, StartUpOpensTheWindowSetsUpRenderingOnceAndInstallsThreeCallback
     for (const std::string& call : expectedInitRendering()) {
         expected.push_back(call);
     }
-    expected.insert(expected.end(), {"glutDisplayFunc(display)", "glutReshapeFunc(reshape)", "glutKeyboardFunc(keyboard)"});
+    expected.insert(expected.end(),
+                    {"glutDisplayFunc(display)", "glutReshapeFunc(reshape)", "glutKeyboardFunc(keyboard)"});
     expectTrace(startUpTrace, expected);
 }
 

@@ -110,13 +110,14 @@ void glScalef(GLfloat x, GLfloat y, GLfloat z)
 }
 void glViewport(GLint x, GLint y, GLsizei w, GLsizei h)
 {
-    forward<void (*)(GLint, GLint, GLsizei, GLsizei)>("glViewport", traced("glViewport", {double(x), double(y), double(w), double(h)}),
-                                                      x, y, w, h);
+    forward<void (*)(GLint, GLint, GLsizei, GLsizei)>(
+        "glViewport", traced("glViewport", {double(x), double(y), double(w), double(h)}), x, y, w, h);
 }
 void glClear(GLbitfield mask) { forward<void (*)(GLbitfield)>("glClear", traced("glClear", {double(mask)}), mask); }
 void glClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
 {
-    forward<void (*)(GLfloat, GLfloat, GLfloat, GLfloat)>("glClearColor", traced("glClearColor", {r, g, b, a}), r, g, b, a);
+    forward<void (*)(GLfloat, GLfloat, GLfloat, GLfloat)>("glClearColor", traced("glClearColor", {r, g, b, a}), r, g, b,
+                                                          a);
 }
 void glColor3f(GLfloat r, GLfloat g, GLfloat b)
 {
@@ -134,13 +135,15 @@ void glCullFace(GLenum m) { forward<void (*)(GLenum)>("glCullFace", traced("glCu
 void glDepthFunc(GLenum f) { forward<void (*)(GLenum)>("glDepthFunc", traced("glDepthFunc", {double(f)}), f); }
 void glPolygonMode(GLenum face, GLenum mode)
 {
-    forward<void (*)(GLenum, GLenum)>("glPolygonMode", traced("glPolygonMode", {double(face), double(mode)}), face, mode);
+    forward<void (*)(GLenum, GLenum)>("glPolygonMode", traced("glPolygonMode", {double(face), double(mode)}), face,
+                                      mode);
 }
 void glPointSize(GLfloat s) { forward<void (*)(GLfloat)>("glPointSize", traced("glPointSize", {s}), s); }
 void glLineWidth(GLfloat w) { forward<void (*)(GLfloat)>("glLineWidth", traced("glLineWidth", {w}), w); }
 void glLightfv(GLenum light, GLenum name, const GLfloat* v)
 {
-    forward<void (*)(GLenum, GLenum, const GLfloat*)>("glLightfv", floats4("glLightfv", light, name, v, 4), light, name, v);
+    forward<void (*)(GLenum, GLenum, const GLfloat*)>("glLightfv", floats4("glLightfv", light, name, v, 4), light, name,
+                                                      v);
 }
 void glLightModelfv(GLenum name, const GLfloat* v)
 {
@@ -150,9 +153,8 @@ void glLightModelfv(GLenum name, const GLfloat* v)
 }
 void glMaterialfv(GLenum face, GLenum name, const GLfloat* v)
 {
-    forward<void (*)(GLenum, GLenum, const GLfloat*)>("glMaterialfv",
-                                                      floats4("glMaterialfv", face, name, v, name == GL_SHININESS ? 1 : 4),
-                                                      face, name, v);
+    forward<void (*)(GLenum, GLenum, const GLfloat*)>(
+        "glMaterialfv", floats4("glMaterialfv", face, name, v, name == GL_SHININESS ? 1 : 4), face, name, v);
 }
 void glColorMaterial(GLenum face, GLenum mode)
 {
@@ -168,9 +170,8 @@ GLenum glGetError()
 }
 void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar)
 {
-    forward<void (*)(GLdouble, GLdouble, GLdouble, GLdouble)>("gluPerspective",
-                                                              traced("gluPerspective", {fovy, aspect, zNear, zFar}), fovy,
-                                                              aspect, zNear, zFar);
+    forward<void (*)(GLdouble, GLdouble, GLdouble, GLdouble)>(
+        "gluPerspective", traced("gluPerspective", {fovy, aspect, zNear, zFar}), fovy, aspect, zNear, zFar);
 }
 void gluLookAt(GLdouble ex, GLdouble ey, GLdouble ez, GLdouble cx, GLdouble cy, GLdouble cz, GLdouble ux, GLdouble uy,
                GLdouble uz)
@@ -180,9 +181,8 @@ void gluLookAt(GLdouble ex, GLdouble ey, GLdouble ez, GLdouble cx, GLdouble cy, 
 }
 void glutSolidSphere(double radius, GLint slices, GLint stacks)
 {
-    forward<void (*)(double, GLint, GLint)>("glutSolidSphere",
-                                            traced("glutSolidSphere", {radius, double(slices), double(stacks)}), radius,
-                                            slices, stacks);
+    forward<void (*)(double, GLint, GLint)>(
+        "glutSolidSphere", traced("glutSolidSphere", {radius, double(slices), double(stacks)}), radius, slices, stacks);
 }
 void glutSwapBuffers() { forward<void (*)()>("glutSwapBuffers", traced("glutSwapBuffers", {})); }
 
@@ -217,23 +217,29 @@ int glutCreateWindow(const char* title)
 void glutDisplayFunc(void (*callback)())
 {
     forward<void (*)(void (*)())>("glutDisplayFunc",
-                                  "glutDisplayFunc(" + callbackName(reinterpret_cast<const void*>(callback),
-                                                                    {{reinterpret_cast<const void*>(&display), "display"}}) + ")",
+                                  "glutDisplayFunc(" +
+                                      callbackName(reinterpret_cast<const void*>(callback),
+                                                   {{reinterpret_cast<const void*>(&display), "display"}}) +
+                                      ")",
                                   callback);
 }
 void glutReshapeFunc(void (*callback)(int, int))
 {
     forward<void (*)(void (*)(int, int))>("glutReshapeFunc",
-                                          "glutReshapeFunc(" + callbackName(reinterpret_cast<const void*>(callback),
-                                                                            {{reinterpret_cast<const void*>(&reshape), "reshape"}}) + ")",
+                                          "glutReshapeFunc(" +
+                                              callbackName(reinterpret_cast<const void*>(callback),
+                                                           {{reinterpret_cast<const void*>(&reshape), "reshape"}}) +
+                                              ")",
                                           callback);
 }
 void glutKeyboardFunc(void (*callback)(unsigned char, int, int))
 {
     forward<void (*)(void (*)(unsigned char, int, int))>(
         "glutKeyboardFunc",
-        "glutKeyboardFunc(" + callbackName(reinterpret_cast<const void*>(callback),
-                                           {{reinterpret_cast<const void*>(&keyboard), "keyboard"}}) + ")",
+        "glutKeyboardFunc(" +
+            callbackName(reinterpret_cast<const void*>(callback),
+                         {{reinterpret_cast<const void*>(&keyboard), "keyboard"}}) +
+            ")",
         callback);
 }
 void glutIdleFunc(void (*callback)()) { forward<void (*)(void (*)())>("glutIdleFunc", "glutIdleFunc", callback); }

@@ -48,7 +48,8 @@ Probe colourProbe(BodyId body, const SceneState& state)
 {
     const ScreenPoint p = screenCentre(body, state);
     const Vec3 c = catalogueRow(body).colour;
-    return {"centre of body " + std::to_string(body), p.x, p.y, {toByte(c.x), toByte(c.y), toByte(c.z)}, kFlatTolerance};
+    return {
+        "centre of body " + std::to_string(body), p.x, p.y, {toByte(c.x), toByte(c.y), toByte(c.z)}, kFlatTolerance};
 }
 
 int brightness(Rgb c) { return c.r + c.g + c.b; }

@@ -11,12 +11,12 @@ const char* glContextFailure();
 Image readFrame(int width, int height);
 
 // Fails under CI and skips elsewhere when the context could not be made.
-#define REQUIRE_GL_CONTEXT()                                                           \
-    do {                                                                               \
-        if (!haveGlContext()) {                                                        \
-            if (runningInCi()) {                                                       \
-                FAIL() << "no GL context: " << glContextFailure();                     \
-            }                                                                          \
-            GTEST_SKIP() << "no GL context: " << glContextFailure();                   \
-        }                                                                              \
+#define REQUIRE_GL_CONTEXT()                                         \
+    do {                                                             \
+        if (!haveGlContext()) {                                      \
+            if (runningInCi()) {                                     \
+                FAIL() << "no GL context: " << glContextFailure();   \
+            }                                                        \
+            GTEST_SKIP() << "no GL context: " << glContextFailure(); \
+        }                                                            \
     } while (false)

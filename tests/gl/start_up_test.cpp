@@ -12,7 +12,7 @@ struct Capability {
 };
 
 constexpr Capability kEnabledAtStartUp[] = {
-    {"lighting", GL_LIGHTING},     {"light 0", GL_LIGHT0},          {"colour material", GL_COLOR_MATERIAL},
+    {"lighting", GL_LIGHTING},      {"light 0", GL_LIGHT0},        {"colour material", GL_COLOR_MATERIAL},
     {"face culling", GL_CULL_FACE}, {"depth test", GL_DEPTH_TEST},
 };
 

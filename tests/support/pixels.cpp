@@ -18,19 +18,21 @@ bool inside(const Image& image, int x, int y) { return x >= 0 && y >= 0 && x < i
 
 Rgb Image::at(int x, int y) const
 {
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
     return {rgb[i], rgb[i + 1], rgb[i + 2]};
 }
 
 ::testing::AssertionResult matchesProbe(const Image& image, const Probe& probe)
 {
     if (!inside(image, probe.x, probe.y)) {
-        return ::testing::AssertionFailure() << probe.name << ": pixel (" << probe.x << ", " << probe.y
-                                             << ") lies outside the " << image.width << "x" << image.height
-                                             << " picture";
+        return ::testing::AssertionFailure()
+               << probe.name << ": pixel (" << probe.x << ", " << probe.y << ") lies outside the " << image.width << "x"
+               << image.height << " picture";
     }
     const Rgb seen = image.at(probe.x, probe.y);
-    if (std::abs(seen.r - probe.expected.r) <= probe.tolerance && std::abs(seen.g - probe.expected.g) <= probe.tolerance &&
+    if (std::abs(seen.r - probe.expected.r) <= probe.tolerance &&
+        std::abs(seen.g - probe.expected.g) <= probe.tolerance &&
         std::abs(seen.b - probe.expected.b) <= probe.tolerance) {
         return ::testing::AssertionSuccess();
     }
@@ -78,8 +80,8 @@ int litRun(const Image& image, int x, int y, int dx, int dy, int threshold)
 ::testing::AssertionResult samePicture(const Image& a, const Image& b)
 {
     if (a.width != b.width || a.height != b.height) {
-        return ::testing::AssertionFailure() << "sizes differ: " << a.width << "x" << a.height << " and " << b.width
-                                             << "x" << b.height;
+        return ::testing::AssertionFailure()
+               << "sizes differ: " << a.width << "x" << a.height << " and " << b.width << "x" << b.height;
     }
     long differing = 0;
     int firstX = -1;
@@ -119,7 +121,8 @@ bool writePng(const std::string& path, const Image& image)
                      PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
         for (int y = 0; y < image.height; ++y) {
-            png_write_row(png, image.rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 3);
+            png_write_row(png,
+                          image.rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 3);
         }
         png_write_end(png, nullptr);
         written = true;

@@ -23,9 +23,9 @@ struct Image {
 // A point of a picture and the colour expected there, within tolerance on every channel.
 struct Probe {
     std::string name;
-    int x, y;        // pixels from the top left
+    int x, y;  // pixels from the top left
     Rgb expected;
-    int tolerance;   // largest allowed difference per channel, 0 … 255
+    int tolerance;  // largest allowed difference per channel, 0 … 255
 };
 
 // Whether the picture matches the probe; the failure names the pixel, the colour expected and the colour seen.

@@ -240,7 +240,8 @@ long long cpuNs(const Program& program)
 {
     long long total = 0;
     const std::string tasks = "/proc/" + std::to_string(program.pid) + "/task";
-    for (const auto& task : std::filesystem::directory_iterator(tasks, std::filesystem::directory_options::skip_permission_denied)) {
+    for (const auto& task :
+         std::filesystem::directory_iterator(tasks, std::filesystem::directory_options::skip_permission_denied)) {
         std::ifstream schedstat(task.path() / "schedstat");
         long long onCpu = 0;
         if (schedstat >> onCpu) {

@@ -9,9 +9,9 @@
 struct Launch {
     std::vector<std::string> args = {};  // after the program name
     std::string display = {};            // the DISPLAY it gets; empty to start it with no DISPLAY at all
-    bool emptyArgv = false;         // start it with argv = {NULL}, without even a program name
-    bool countFrames = false;       // preload the frame counter, read back with framesDrawn
-    std::string preload = {};       // a further library to preload into the program, when not empty
+    bool emptyArgv = false;              // start it with argv = {NULL}, without even a program name
+    bool countFrames = false;            // preload the frame counter, read back with framesDrawn
+    std::string preload = {};            // a further library to preload into the program, when not empty
 };
 
 // A started program; its standard error goes to a file the test can read.
@@ -26,8 +26,8 @@ struct Ending {
     bool ended = false;
     bool exited = false;  // ended through exit, with status
     int status = -1;
-    int signal = 0;       // the signal that ended it, when it did not exit
-    double seconds = 0;   // from the start of the wait until it ended
+    int signal = 0;      // the signal that ended it, when it did not exit
+    double seconds = 0;  // from the start of the wait until it ended
 };
 
 // Starts the orrery executable built with the tests, or the one that ORRERY_PROGRAM names.

@@ -1,6 +1,5 @@
 #include "program_fixture.h"
 
-
 namespace {
 
 // A window that vanishes under a test (the program died) must fail that test, not end the test process.

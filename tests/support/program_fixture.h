@@ -6,8 +6,8 @@
 #include "x_client.h"
 #include "x_server.h"
 
-inline constexpr double kWindowTimeout = 15.0;  // seconds for the window to appear
-inline constexpr double kPictureTimeout = 10.0; // seconds for a picture to settle
+inline constexpr double kWindowTimeout = 15.0;   // seconds for the window to appear
+inline constexpr double kPictureTimeout = 10.0;  // seconds for a picture to settle
 
 // A private X server, a connection to it, and the program under test started on it.
 class ProgramTest : public ::testing::Test {

@@ -196,8 +196,8 @@ Image capture(Display* display, Window window)
 {
     const Geometry g = geometryOf(display, window);
     Image image;
-    XImage* x = XGetImage(display, window, 0, 0, static_cast<unsigned int>(g.width), static_cast<unsigned int>(g.height),
-                          AllPlanes, ZPixmap);
+    XImage* x = XGetImage(display, window, 0, 0, static_cast<unsigned int>(g.width),
+                          static_cast<unsigned int>(g.height), AllPlanes, ZPixmap);
     if (x == nullptr) {
         return image;
     }

@@ -25,12 +25,12 @@ void stopXServer(XServer& server);
 bool runningInCi();
 
 // Fails the test under CI and skips it elsewhere when the server did not start; use at the top of a test or SetUp.
-#define REQUIRE_X_SERVER(server)                                                         \
-    do {                                                                                 \
-        if ((server).display.empty()) {                                                  \
-            if (runningInCi()) {                                                         \
-                FAIL() << "no X server could start: " << (server).failure;               \
-            }                                                                            \
-            GTEST_SKIP() << "no X server could start: " << (server).failure;             \
-        }                                                                                \
+#define REQUIRE_X_SERVER(server)                                             \
+    do {                                                                     \
+        if ((server).display.empty()) {                                      \
+            if (runningInCi()) {                                             \
+                FAIL() << "no X server could start: " << (server).failure;   \
+            }                                                                \
+            GTEST_SKIP() << "no X server could start: " << (server).failure; \
+        }                                                                    \
     } while (false)

@@ -13,18 +13,15 @@ struct StepCase {
 };
 
 constexpr StepCase kStepCases[] = {
-    {0, 10, 10},       // plain forward step
-    {0, -10, -10},     // a backward step from 0 stays negative, not 350
-    {355, 10, 5},      // wraps forward
-    {5, -10, -5},      // crosses 0 and keeps the sign of the sum
-    {-355, -10, -5},   // wraps backward
-    {350, 10, 0},      // lands exactly on a full turn
-    {-350, -10, 0},
-    {359, 1, 0},
-    {-359, -1, 0},
-    {-5, 10, 5},       // from negative to positive
-    {270, 0, 270},     // a zero step changes nothing
-    {-90, 0, -90},     // negative angles are kept as they are
+    {0, 10, 10},                                               // plain forward step
+    {0, -10, -10},                                             // a backward step from 0 stays negative, not 350
+    {355, 10, 5},                                              // wraps forward
+    {5, -10, -5},                                              // crosses 0 and keeps the sign of the sum
+    {-355, -10, -5},                                           // wraps backward
+    {350, 10, 0},                                              // lands exactly on a full turn
+    {-350, -10, 0},  {359, 1, 0}, {-359, -1, 0}, {-5, 10, 5},  // from negative to positive
+    {270, 0, 270},                                             // a zero step changes nothing
+    {-90, 0, -90},                                             // negative angles are kept as they are
 };
 
 class SceneStateTest : public ::testing::Test {
