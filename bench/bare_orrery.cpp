@@ -11,7 +11,7 @@
 
 namespace {
 
-void bareKeyboard(unsigned char key, int, int)
+void bareKeyboard(unsigned char key, int /*mouseX*/, int /*mouseY*/)
 {
     if (key == 27) {
         std::exit(0);

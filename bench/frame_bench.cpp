@@ -38,7 +38,7 @@ void useSize(Size size)
 long differingPixels()
 {
     constexpr Size size{1000, 700};
-    std::vector<unsigned char> ours(size.width * size.height * 3);
+    std::vector<unsigned char> ours(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 3);
     std::vector<unsigned char> bare(ours.size());
     useSize(size);
     glReadBuffer(GL_BACK);
@@ -49,7 +49,9 @@ long differingPixels()
     glReadPixels(0, 0, size.width, size.height, GL_RGB, GL_UNSIGNED_BYTE, bare.data());
     long differing = 0;
     for (std::size_t i = 0; i < ours.size(); i += 3) {
-        differing += ours[i] != bare[i] || ours[i + 1] != bare[i + 1] || ours[i + 2] != bare[i + 2];
+        if (ours[i] != bare[i] || ours[i + 1] != bare[i + 1] || ours[i + 2] != bare[i + 2]) {
+            ++differing;
+        }
     }
     return differing;
 }

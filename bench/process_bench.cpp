@@ -127,7 +127,7 @@ InstructionCount readCallgrind(const std::string& path)
             }
         } else if (line.rfind("calls=", 0) == 0) {
             nextIsCallCost = true;
-        } else if (!line.empty() && (std::isdigit(static_cast<unsigned char>(line[0])) || line[0] == '+' ||
+        } else if (!line.empty() && (std::isdigit(static_cast<unsigned char>(line[0])) != 0 || line[0] == '+' ||
                                      line[0] == '-' || line[0] == '*')) {
             if (nextIsCallCost) {
                 nextIsCallCost = false;
@@ -169,7 +169,7 @@ std::string onPath(const char* command)
     std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
     for (std::size_t start = 0; start <= dirs.size();) {
         const std::size_t end = std::min(dirs.find(':', start), dirs.size());
-        const std::string candidate = dirs.substr(start, end - start) + "/" + command;
+        std::string candidate = dirs.substr(start, end - start) + "/" + command;
         if (access(candidate.c_str(), X_OK) == 0) {
             return candidate;
         }
@@ -289,6 +289,7 @@ int main(int argc, char** argv)
     }
     const auto med = [](const std::vector<Figures>& runs, double Figures::*field) {
         std::vector<double> values;
+        values.reserve(runs.size());
         for (const Figures& f : runs) {
             values.push_back(f.*field);
         }

@@ -20,6 +20,7 @@ namespace {
 bool toUtf8(const char* cp949, char* out, std::size_t outSize)
 {
     iconv_t converter = iconv_open("UTF-8", "CP949");
+    // iconv_open's documented failure value. NOLINTNEXTLINE(performance-no-int-to-ptr)
     if (converter == reinterpret_cast<iconv_t>(-1)) {
         return false;
     }

@@ -1,9 +1,9 @@
 #include "program_fixture.h"
 
-#include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <thread>
 

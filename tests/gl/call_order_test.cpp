@@ -36,7 +36,9 @@ public:
     void TearDown() override { stopToolkit(server); }
 };
 
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new TracedStartUp);
+// GoogleTest takes ownership of the environment.
+const auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new TracedStartUp);  // NOLINT(cppcoreguidelines-owning-memory)
 
 #define REQUIRE_TRACED_CONTEXT()                               \
     do {                                                       \
@@ -61,14 +63,18 @@ void expectTrace(const Trace& seen, const Trace& expected)
     }
 }
 
-void add(Trace& t, const char* name, std::initializer_list<double> args) { t.push_back(traced(name, args)); }
+template <typename... Args>
+void add(Trace& t, const char* name, Args... args)
+{
+    t.push_back(traced(name, args...));
+}
 
-void rotation(Trace& t, std::int32_t angle, Vec3 axis) { add(t, "glRotatef", {double(angle), axis.x, axis.y, axis.z}); }
+void rotation(Trace& t, std::int32_t angle, Vec3 axis) { add(t, "glRotatef", double(angle), axis.x, axis.y, axis.z); }
 
 void sphere(Trace& t, const BodySpec& row)
 {
-    add(t, "glColor3f", {row.colour.x, row.colour.y, row.colour.z});
-    add(t, "glutSolidSphere", {row.radius, double(row.slices), double(row.stacks)});
+    add(t, "glColor3f", row.colour.x, row.colour.y, row.colour.z);
+    add(t, "glutSolidSphere", row.radius, double(row.slices), double(row.stacks));
 }
 
 // The calls one frame must make for a state, in order: the frame's set-up, then the sun, then each planet with its
@@ -76,35 +82,35 @@ void sphere(Trace& t, const BodySpec& row)
 Trace expectedFrame(const SceneState& s)
 {
     Trace t;
-    add(t, "glClear", {double(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT)});
-    add(t, "glEnable", {double(GL_DEPTH_TEST)});
-    add(t, "glPointSize", {3});
-    add(t, "glLineWidth", {2});
-    add(t, "glPolygonMode", {double(GL_FRONT_AND_BACK), double(GL_FILL)});
-    add(t, "glLoadIdentity", {});
-    add(t, "gluLookAt", {0, 0, s.cameraDistance, 0, 0, 0, 0, 1, 0});
+    add(t, "glClear", double(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+    add(t, "glEnable", double(GL_DEPTH_TEST));
+    add(t, "glPointSize", 3);
+    add(t, "glLineWidth", 2);
+    add(t, "glPolygonMode", double(GL_FRONT_AND_BACK), double(GL_FILL));
+    add(t, "glLoadIdentity");
+    add(t, "gluLookAt", 0, 0, s.cameraDistance, 0, 0, 0, 0, 1, 0);
     for (std::size_t i = 0; i < std::size(kBodyCatalogue); ++i) {
         const BodySpec& row = kBodyCatalogue[i];
         if (isMoon(row)) {
             continue;
         }
-        add(t, "glPushMatrix", {});
+        add(t, "glPushMatrix");
         if (row.body != Sun) {
             rotation(t, s.orbitDeg[row.body], row.orbitAxis);
-            add(t, "glTranslatef", {row.offset.x, row.offset.y, row.offset.z});
+            add(t, "glTranslatef", row.offset.x, row.offset.y, row.offset.z);
         }
         rotation(t, s.spinDeg[row.body], row.spinAxis);
         sphere(t, row);
         if (i + 1 < std::size(kBodyCatalogue) && isMoon(kBodyCatalogue[i + 1])) {
             const BodySpec& moon = kBodyCatalogue[i + 1];
             rotation(t, s.orbitDeg[moon.body], moon.orbitAxis);
-            add(t, "glTranslatef", {moon.offset.x, moon.offset.y, moon.offset.z});
+            add(t, "glTranslatef", moon.offset.x, moon.offset.y, moon.offset.z);
             rotation(t, s.spinDeg[moon.body], moon.spinAxis);
             sphere(t, moon);
         }
-        add(t, "glPopMatrix", {});
+        add(t, "glPopMatrix");
     }
-    add(t, "glutSwapBuffers", {});
+    add(t, "glutSwapBuffers");
     return t;
 }
 
@@ -112,19 +118,19 @@ Trace expectedInitRendering()
 {
     const std::string both = std::to_string(GL_FRONT_AND_BACK);
     return {
-        traced("glClearColor", {0, 0, 0, 0}),
-        traced("glShadeModel", {double(GL_SMOOTH)}),
-        traced("glEnable", {double(GL_CULL_FACE)}),
-        traced("glFrontFace", {double(GL_CCW)}),
+        traced("glClearColor", 0, 0, 0, 0),
+        traced("glShadeModel", double(GL_SMOOTH)),
+        traced("glEnable", double(GL_CULL_FACE)),
+        traced("glFrontFace", double(GL_CCW)),
         "glMaterialfv(" + both + ", " + std::to_string(GL_SPECULAR) + ", 1, 1, 1, 1)",
         "glMaterialfv(" + both + ", " + std::to_string(GL_SHININESS) + ", 40)",
-        traced("glEnable", {double(GL_COLOR_MATERIAL)}),
+        traced("glEnable", double(GL_COLOR_MATERIAL)),
         "glLightModelfv(" + std::to_string(GL_LIGHT_MODEL_AMBIENT) + ", 0.3, 0.3, 0.3, 1)",
         "glLightfv(" + std::to_string(GL_LIGHT0) + ", " + std::to_string(GL_POSITION) + ", 0, 1, 0, 1)",
-        traced("glColorMaterial", {double(GL_FRONT_AND_BACK), double(GL_AMBIENT_AND_DIFFUSE)}),
-        traced("glEnable", {double(GL_LIGHTING)}),
-        traced("glEnable", {double(GL_LIGHT0)}),
-        traced("glEnable", {double(GL_DEPTH_TEST)}),
+        traced("glColorMaterial", double(GL_FRONT_AND_BACK), double(GL_AMBIENT_AND_DIFFUSE)),
+        traced("glEnable", double(GL_LIGHTING)),
+        traced("glEnable", double(GL_LIGHT0)),
+        traced("glEnable", double(GL_DEPTH_TEST)),
     };
 }
 
@@ -132,9 +138,9 @@ TEST(CallOrder, StartUpOpensTheWindowSetsUpRenderingOnceAndInstallsThreeCallback
 {
     REQUIRE_TRACED_CONTEXT();
     Trace expected = {
-        traced("glutInitDisplayMode", {double(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH)}),
-        traced("glutInitWindowSize", {1000, 700}),
-        traced("glutInitWindowPosition", {0, 0}),
+        traced("glutInitDisplayMode", double(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH)),
+        traced("glutInitWindowSize", 1000, 700),
+        traced("glutInitWindowPosition", 0, 0),
         "glutCreateWindow(C5C2BEE7B0E8)",
     };
     for (const std::string& call : expectedInitRendering()) {
@@ -157,12 +163,12 @@ TEST(CallOrder, ReshapeSetsViewportThenProjectionAndLeavesModelview)
         startTrace();
         reshape(s.width, s.height);
         expectTrace(stopTrace(), {
-                                     traced("glViewport", {0, 0, double(s.width), double(s.height)}),
-                                     traced("glMatrixMode", {double(GL_PROJECTION)}),
-                                     traced("glLoadIdentity", {}),
-                                     traced("gluPerspective", {60, s.aspect, 0.1, 20}),
-                                     traced("glMatrixMode", {double(GL_MODELVIEW)}),
-                                     traced("glLoadIdentity", {}),
+                                     traced("glViewport", 0, 0, double(s.width), double(s.height)),
+                                     traced("glMatrixMode", double(GL_PROJECTION)),
+                                     traced("glLoadIdentity"),
+                                     traced("gluPerspective", 60, s.aspect, 0.1, 20),
+                                     traced("glMatrixMode", double(GL_MODELVIEW)),
+                                     traced("glLoadIdentity"),
                                  });
     }
 }

@@ -76,7 +76,7 @@ std::vector<std::string> stopTrace()
     return lines;
 }
 
-std::string traced(const char* name, std::initializer_list<double> args)
+std::string tracedLine(const char* name, std::initializer_list<double> args)
 {
     std::string line = std::string(name) + "(";
     bool first = true;
@@ -90,56 +90,55 @@ std::string traced(const char* name, std::initializer_list<double> args)
 }
 
 // The calls, each recorded and handed on.
-void glMatrixMode(GLenum m) { forward<void (*)(GLenum)>("glMatrixMode", traced("glMatrixMode", {double(m)}), m); }
-void glLoadIdentity() { forward<void (*)()>("glLoadIdentity", traced("glLoadIdentity", {})); }
-void glPushMatrix() { forward<void (*)()>("glPushMatrix", traced("glPushMatrix", {})); }
-void glPopMatrix() { forward<void (*)()>("glPopMatrix", traced("glPopMatrix", {})); }
+void glMatrixMode(GLenum m) { forward<void (*)(GLenum)>("glMatrixMode", traced("glMatrixMode", double(m)), m); }
+void glLoadIdentity() { forward<void (*)()>("glLoadIdentity", traced("glLoadIdentity")); }
+void glPushMatrix() { forward<void (*)()>("glPushMatrix", traced("glPushMatrix")); }
+void glPopMatrix() { forward<void (*)()>("glPopMatrix", traced("glPopMatrix")); }
 void glLoadMatrixf(const GLfloat* m) { forward<void (*)(const GLfloat*)>("glLoadMatrixf", "glLoadMatrixf", m); }
 void glMultMatrixf(const GLfloat* m) { forward<void (*)(const GLfloat*)>("glMultMatrixf", "glMultMatrixf", m); }
 void glRotatef(GLfloat a, GLfloat x, GLfloat y, GLfloat z)
 {
-    forward<void (*)(GLfloat, GLfloat, GLfloat, GLfloat)>("glRotatef", traced("glRotatef", {a, x, y, z}), a, x, y, z);
+    forward<void (*)(GLfloat, GLfloat, GLfloat, GLfloat)>("glRotatef", traced("glRotatef", a, x, y, z), a, x, y, z);
 }
 void glTranslatef(GLfloat x, GLfloat y, GLfloat z)
 {
-    forward<void (*)(GLfloat, GLfloat, GLfloat)>("glTranslatef", traced("glTranslatef", {x, y, z}), x, y, z);
+    forward<void (*)(GLfloat, GLfloat, GLfloat)>("glTranslatef", traced("glTranslatef", x, y, z), x, y, z);
 }
 void glScalef(GLfloat x, GLfloat y, GLfloat z)
 {
-    forward<void (*)(GLfloat, GLfloat, GLfloat)>("glScalef", traced("glScalef", {x, y, z}), x, y, z);
+    forward<void (*)(GLfloat, GLfloat, GLfloat)>("glScalef", traced("glScalef", x, y, z), x, y, z);
 }
 void glViewport(GLint x, GLint y, GLsizei w, GLsizei h)
 {
     forward<void (*)(GLint, GLint, GLsizei, GLsizei)>(
-        "glViewport", traced("glViewport", {double(x), double(y), double(w), double(h)}), x, y, w, h);
+        "glViewport", traced("glViewport", double(x), double(y), double(w), double(h)), x, y, w, h);
 }
-void glClear(GLbitfield mask) { forward<void (*)(GLbitfield)>("glClear", traced("glClear", {double(mask)}), mask); }
+void glClear(GLbitfield mask) { forward<void (*)(GLbitfield)>("glClear", traced("glClear", double(mask)), mask); }
 void glClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
 {
-    forward<void (*)(GLfloat, GLfloat, GLfloat, GLfloat)>("glClearColor", traced("glClearColor", {r, g, b, a}), r, g, b,
+    forward<void (*)(GLfloat, GLfloat, GLfloat, GLfloat)>("glClearColor", traced("glClearColor", r, g, b, a), r, g, b,
                                                           a);
 }
 void glColor3f(GLfloat r, GLfloat g, GLfloat b)
 {
-    forward<void (*)(GLfloat, GLfloat, GLfloat)>("glColor3f", traced("glColor3f", {r, g, b}), r, g, b);
+    forward<void (*)(GLfloat, GLfloat, GLfloat)>("glColor3f", traced("glColor3f", r, g, b), r, g, b);
 }
 void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
 {
-    forward<void (*)(GLfloat, GLfloat, GLfloat, GLfloat)>("glColor4f", traced("glColor4f", {r, g, b, a}), r, g, b, a);
+    forward<void (*)(GLfloat, GLfloat, GLfloat, GLfloat)>("glColor4f", traced("glColor4f", r, g, b, a), r, g, b, a);
 }
-void glEnable(GLenum cap) { forward<void (*)(GLenum)>("glEnable", traced("glEnable", {double(cap)}), cap); }
-void glDisable(GLenum cap) { forward<void (*)(GLenum)>("glDisable", traced("glDisable", {double(cap)}), cap); }
-void glShadeModel(GLenum m) { forward<void (*)(GLenum)>("glShadeModel", traced("glShadeModel", {double(m)}), m); }
-void glFrontFace(GLenum m) { forward<void (*)(GLenum)>("glFrontFace", traced("glFrontFace", {double(m)}), m); }
-void glCullFace(GLenum m) { forward<void (*)(GLenum)>("glCullFace", traced("glCullFace", {double(m)}), m); }
-void glDepthFunc(GLenum f) { forward<void (*)(GLenum)>("glDepthFunc", traced("glDepthFunc", {double(f)}), f); }
+void glEnable(GLenum cap) { forward<void (*)(GLenum)>("glEnable", traced("glEnable", double(cap)), cap); }
+void glDisable(GLenum cap) { forward<void (*)(GLenum)>("glDisable", traced("glDisable", double(cap)), cap); }
+void glShadeModel(GLenum m) { forward<void (*)(GLenum)>("glShadeModel", traced("glShadeModel", double(m)), m); }
+void glFrontFace(GLenum m) { forward<void (*)(GLenum)>("glFrontFace", traced("glFrontFace", double(m)), m); }
+void glCullFace(GLenum m) { forward<void (*)(GLenum)>("glCullFace", traced("glCullFace", double(m)), m); }
+void glDepthFunc(GLenum f) { forward<void (*)(GLenum)>("glDepthFunc", traced("glDepthFunc", double(f)), f); }
 void glPolygonMode(GLenum face, GLenum mode)
 {
-    forward<void (*)(GLenum, GLenum)>("glPolygonMode", traced("glPolygonMode", {double(face), double(mode)}), face,
-                                      mode);
+    forward<void (*)(GLenum, GLenum)>("glPolygonMode", traced("glPolygonMode", double(face), double(mode)), face, mode);
 }
-void glPointSize(GLfloat s) { forward<void (*)(GLfloat)>("glPointSize", traced("glPointSize", {s}), s); }
-void glLineWidth(GLfloat w) { forward<void (*)(GLfloat)>("glLineWidth", traced("glLineWidth", {w}), w); }
+void glPointSize(GLfloat s) { forward<void (*)(GLfloat)>("glPointSize", traced("glPointSize", s), s); }
+void glLineWidth(GLfloat w) { forward<void (*)(GLfloat)>("glLineWidth", traced("glLineWidth", w), w); }
 void glLightfv(GLenum light, GLenum name, const GLfloat* v)
 {
     forward<void (*)(GLenum, GLenum, const GLfloat*)>("glLightfv", floats4("glLightfv", light, name, v, 4), light, name,
@@ -158,52 +157,51 @@ void glMaterialfv(GLenum face, GLenum name, const GLfloat* v)
 }
 void glColorMaterial(GLenum face, GLenum mode)
 {
-    forward<void (*)(GLenum, GLenum)>("glColorMaterial", traced("glColorMaterial", {double(face), double(mode)}), face,
+    forward<void (*)(GLenum, GLenum)>("glColorMaterial", traced("glColorMaterial", double(face), double(mode)), face,
                                       mode);
 }
-void glFlush() { forward<void (*)()>("glFlush", traced("glFlush", {})); }
-void glFinish() { forward<void (*)()>("glFinish", traced("glFinish", {})); }
+void glFlush() { forward<void (*)()>("glFlush", traced("glFlush")); }
+void glFinish() { forward<void (*)()>("glFinish", traced("glFinish")); }
 GLenum glGetError()
 {
-    record(traced("glGetError", {}));
+    record(traced("glGetError"));
     return real<GLenum (*)()>("glGetError")();
 }
 void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar)
 {
     forward<void (*)(GLdouble, GLdouble, GLdouble, GLdouble)>(
-        "gluPerspective", traced("gluPerspective", {fovy, aspect, zNear, zFar}), fovy, aspect, zNear, zFar);
+        "gluPerspective", traced("gluPerspective", fovy, aspect, zNear, zFar), fovy, aspect, zNear, zFar);
 }
 void gluLookAt(GLdouble ex, GLdouble ey, GLdouble ez, GLdouble cx, GLdouble cy, GLdouble cz, GLdouble ux, GLdouble uy,
                GLdouble uz)
 {
     forward<void (*)(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble)>(
-        "gluLookAt", traced("gluLookAt", {ex, ey, ez, cx, cy, cz, ux, uy, uz}), ex, ey, ez, cx, cy, cz, ux, uy, uz);
+        "gluLookAt", traced("gluLookAt", ex, ey, ez, cx, cy, cz, ux, uy, uz), ex, ey, ez, cx, cy, cz, ux, uy, uz);
 }
 void glutSolidSphere(double radius, GLint slices, GLint stacks)
 {
     forward<void (*)(double, GLint, GLint)>(
-        "glutSolidSphere", traced("glutSolidSphere", {radius, double(slices), double(stacks)}), radius, slices, stacks);
+        "glutSolidSphere", traced("glutSolidSphere", radius, double(slices), double(stacks)), radius, slices, stacks);
 }
-void glutSwapBuffers() { forward<void (*)()>("glutSwapBuffers", traced("glutSwapBuffers", {})); }
+void glutSwapBuffers() { forward<void (*)()>("glutSwapBuffers", traced("glutSwapBuffers")); }
 
 // Start-up: the window and the callbacks.
 void glutInitDisplayMode(unsigned int mode)
 {
-    forward<void (*)(unsigned int)>("glutInitDisplayMode", traced("glutInitDisplayMode", {double(mode)}), mode);
+    forward<void (*)(unsigned int)>("glutInitDisplayMode", traced("glutInitDisplayMode", double(mode)), mode);
 }
 void glutInitWindowSize(int w, int h)
 {
-    forward<void (*)(int, int)>("glutInitWindowSize", traced("glutInitWindowSize", {double(w), double(h)}), w, h);
+    forward<void (*)(int, int)>("glutInitWindowSize", traced("glutInitWindowSize", double(w), double(h)), w, h);
 }
 void glutInitWindowPosition(int x, int y)
 {
-    forward<void (*)(int, int)>("glutInitWindowPosition", traced("glutInitWindowPosition", {double(x), double(y)}), x,
-                                y);
+    forward<void (*)(int, int)>("glutInitWindowPosition", traced("glutInitWindowPosition", double(x), double(y)), x, y);
 }
 int glutCreateWindow(const char* title)
 {
     std::string line = "glutCreateWindow(";
-    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(title); *c != 0; ++c) {
+    for (const auto* c = reinterpret_cast<const unsigned char*>(title); *c != 0; ++c) {
         char hex[4];
         std::snprintf(hex, sizeof hex, "%02X", *c);
         line += hex;
@@ -251,7 +249,7 @@ void glutMouseFunc(void (*callback)(int, int, int, int))
 {
     forward<void (*)(void (*)(int, int, int, int))>("glutMouseFunc", "glutMouseFunc", callback);
 }
-void glutTimerFunc(unsigned int ms, void (*callback)(int), int value)
+void glutTimerFunc(unsigned int time, void (*callback)(int), int value)
 {
-    forward<void (*)(unsigned int, void (*)(int), int)>("glutTimerFunc", "glutTimerFunc", ms, callback, value);
+    forward<void (*)(unsigned int, void (*)(int), int)>("glutTimerFunc", "glutTimerFunc", time, callback, value);
 }

@@ -13,5 +13,12 @@ void startTrace();
 // What was recorded since startTrace, and stops recording.
 std::vector<std::string> stopTrace();
 
-// Formats a call as the trace records it.
-std::string traced(const char* name, std::initializer_list<double> args);
+// Formats a call as the trace records it, each argument as a number.
+std::string tracedLine(const char* name, std::initializer_list<double> args);
+
+// The same, for arguments of any arithmetic type: traced("glRotatef", 90, 0.7f, 1, 0.5f).
+template <typename... Args>
+std::string traced(const char* name, Args... args)
+{
+    return tracedLine(name, {static_cast<double>(args)...});
+}

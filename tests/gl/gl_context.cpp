@@ -30,7 +30,9 @@ public:
     void TearDown() override { stopToolkit(server); }
 };
 
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new GlContextEnvironment);
+// GoogleTest takes ownership of the environment.
+const auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new GlContextEnvironment);  // NOLINT(cppcoreguidelines-owning-memory)
 
 }  // namespace
 

@@ -13,7 +13,7 @@ double dot(Point a, Point b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 Point cross(Point a, Point b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 double length(Point a) { return std::sqrt(dot(a, a)); }
 Point normalised(Point a) { return scale(a, 1.0 / length(a)); }
-Point toPoint(Vec3 v) { return {v.x, v.y, v.z}; }
+Point toPoint(Vec3 v) { return {double(v.x), double(v.y), double(v.z)}; }
 
 // Rodrigues' rotation of v by angle degrees about axis (any length).
 Point rotated(Point v, std::int32_t angleDeg, Vec3 axis)
@@ -27,7 +27,7 @@ Point rotated(Point v, std::int32_t angleDeg, Vec3 axis)
 // and down +Z from behind, where +X turns to the left.
 Point toEye(Point p, const SceneState& state)
 {
-    const double d = static_cast<double>(state.cameraDistance);
+    const auto d = static_cast<double>(state.cameraDistance);
     const double side = d < 0 ? -1.0 : 1.0;
     return {side * p.x, p.y, side * (p.z - d)};
 }

@@ -24,16 +24,16 @@ Function real(const char* name)
 
 }  // namespace
 
-extern "C" Bool glXMakeContextCurrent(Display* display, GLXDrawable draw, GLXDrawable read, GLXContext context)
+extern "C" Bool glXMakeContextCurrent(Display* dpy, GLXDrawable draw, GLXDrawable read, GLXContext ctx)
 {
-    cutOnce(display);
+    cutOnce(dpy);
     static const auto next = real<Bool (*)(Display*, GLXDrawable, GLXDrawable, GLXContext)>("glXMakeContextCurrent");
-    return next(display, draw, read, context);
+    return next(dpy, draw, read, ctx);
 }
 
-extern "C" Bool glXMakeCurrent(Display* display, GLXDrawable drawable, GLXContext context)
+extern "C" Bool glXMakeCurrent(Display* dpy, GLXDrawable drawable, GLXContext ctx)
 {
-    cutOnce(display);
+    cutOnce(dpy);
     static const auto next = real<Bool (*)(Display*, GLXDrawable, GLXContext)>("glXMakeCurrent");
-    return next(display, drawable, context);
+    return next(dpy, drawable, ctx);
 }

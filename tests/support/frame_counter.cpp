@@ -27,17 +27,18 @@ int countFile()
 
 }  // namespace
 
-extern "C" void glXSwapBuffers(Display* display, GLXDrawable drawable)
+extern "C" void glXSwapBuffers(Display* dpy, GLXDrawable drawable)
 {
     static const auto real = reinterpret_cast<SwapBuffers>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
-    real(display, drawable);
+    real(dpy, drawable);
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     char text[64];
     const int length = std::snprintf(text, sizeof text, "%ld %020lld\n", ++frames,
                                      static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
     if (countFile() >= 0 && length > 0) {
-        // The count only grows and the time has a fixed width, so each write covers the one before.
-        (void)!pwrite(countFile(), text, static_cast<std::size_t>(length), 0);
+        // The count only grows and the time has a fixed width, so each write covers the one before. A failed write
+        // loses one count, which the test then sees.
+        [[maybe_unused]] const ssize_t written = pwrite(countFile(), text, static_cast<std::size_t>(length), 0);
     }
 }

@@ -108,7 +108,8 @@ int litRun(const Image& image, int x, int y, int dx, int dy, int threshold)
 
 bool writePng(const std::string& path, const Image& image)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
+    // libpng writes to a C stream, closed below.
+    FILE* file = std::fopen(path.c_str(), "wb");  // NOLINT(cppcoreguidelines-owning-memory)
     if (file == nullptr) {
         return false;
     }
@@ -128,5 +129,5 @@ bool writePng(const std::string& path, const Image& image)
         written = true;
     }
     png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0 && written;
+    return std::fclose(file) == 0 && written;  // NOLINT(cppcoreguidelines-owning-memory)
 }

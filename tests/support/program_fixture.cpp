@@ -3,7 +3,7 @@
 namespace {
 
 // A window that vanishes under a test (the program died) must fail that test, not end the test process.
-int ignoreXError(Display*, XErrorEvent*) { return 0; }
+int ignoreXError(Display* /*display*/, XErrorEvent* /*error*/) { return 0; }
 
 }  // namespace
 

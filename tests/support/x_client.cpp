@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -44,12 +45,7 @@ bool samePixels(const Image& a, const Image& b) { return a.width == b.width && a
 
 bool anyLit(const Image& image)
 {
-    for (const std::uint8_t v : image.rgb) {
-        if (v != 0) {
-            return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(image.rgb, [](std::uint8_t v) { return v != 0; });
 }
 
 // Captures until done says the picture is the one wanted or time runs out; returns the last capture.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -144,7 +145,9 @@ TEST_F(KeyboardTest, ThreeHundredSixtyPressesBringEveryAngleHome)
     for (const char key : {'d', 'D', 'y', 'Y'}) {
         press(static_cast<unsigned char>(key), 360);
         const SceneState rest;
-        EXPECT_EQ(std::memcmp(&sceneState, &rest, sizeof rest), 0) << "after 360 presses of " << key;
+        EXPECT_TRUE(std::ranges::equal(sceneState.spinDeg, rest.spinDeg)) << "spins after 360 presses of " << key;
+        EXPECT_TRUE(std::ranges::equal(sceneState.orbitDeg, rest.orbitDeg)) << "orbits after 360 presses of " << key;
+        EXPECT_EQ(sceneState.cameraDistance, rest.cameraDistance) << "after 360 presses of " << key;
     }
 }
 
