@@ -10,6 +10,9 @@ ORRERY_BUILD_PACKAGES=(g++ cmake make pkg-config freeglut3-dev libglu1-mesa-dev 
 ORRERY_TEST_PACKAGES=(xvfb xauth libgtest-dev libgmock-dev libxtst-dev libpng-dev
     desktop-file-utils man-db groff-base dpkg-dev file lintian libbenchmark-dev)
 
+# What the code checks need on top: the second compiler, the formatter and the static analyser.
+ORRERY_CHECK_PACKAGES=(clang clang-format clang-tidy)
+
 say() { printf 'orrery: %s\n' "$*" >&2; }
 
 # Installs whichever of the named packages are missing, with apt-get (through sudo when not root).
