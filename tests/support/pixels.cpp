@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -104,6 +105,71 @@ int litRun(const Image& image, int x, int y, int dx, int dy, int threshold)
     return ::testing::AssertionFailure() << differing << " pixels differ; the first, (" << firstX << ", " << firstY
                                          << "), is " << describe(a.at(firstX, firstY)) << " in one and "
                                          << describe(b.at(firstX, firstY)) << " in the other";
+}
+
+bool readPng(const std::string& path, Image& image)
+{
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&png, path.c_str()) == 0) {
+        return false;
+    }
+    png.format = PNG_FORMAT_RGB;
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.rgb.assign(PNG_IMAGE_SIZE(png), 0);
+    const bool read = png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) != 0;
+    png_image_free(&png);
+    return read;
+}
+
+::testing::AssertionResult matchesPicture(const Image& seen, const Image& expected, PictureTolerance tolerance,
+                                          const std::string& diffPrefix)
+{
+    if (seen.width != expected.width || seen.height != expected.height) {
+        writePng(diffPrefix + "-seen.png", seen);
+        return ::testing::AssertionFailure() << "the picture is " << seen.width << "x" << seen.height << ", expected "
+                                             << expected.width << "x" << expected.height << "; seen: " << diffPrefix
+                                             << "-seen.png";
+    }
+    Image diff = expected;
+    long beyond = 0;
+    int worst = 0;
+    int worstX = 0;
+    int worstY = 0;
+    for (int y = 0; y < seen.height; ++y) {
+        for (int x = 0; x < seen.width; ++x) {
+            const Rgb s = seen.at(x, y);
+            const Rgb e = expected.at(x, y);
+            const int apart = std::max({std::abs(s.r - e.r), std::abs(s.g - e.g), std::abs(s.b - e.b)});
+            const std::size_t i =
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(seen.width) + static_cast<std::size_t>(x)) * 3;
+            for (std::size_t c = 0; c < 3; ++c) {
+                diff.rgb[i + c] = static_cast<std::uint8_t>(diff.rgb[i + c] / 4);
+            }
+            if (apart > tolerance.perChannel) {
+                ++beyond;
+                diff.rgb[i] = 255;
+                diff.rgb[i + 1] = 0;
+                diff.rgb[i + 2] = 0;
+            }
+            if (apart > worst) {
+                worst = apart;
+                worstX = x;
+                worstY = y;
+            }
+        }
+    }
+    if (beyond <= tolerance.budget) {
+        return ::testing::AssertionSuccess();
+    }
+    writePng(diffPrefix + "-seen.png", seen);
+    writePng(diffPrefix + "-diff.png", diff);
+    return ::testing::AssertionFailure()
+           << beyond << " pixels differ by more than " << tolerance.perChannel << " per channel (at most "
+           << tolerance.budget << " may); the worst, (" << worstX << ", " << worstY << "), is "
+           << describe(seen.at(worstX, worstY)) << " where " << describe(expected.at(worstX, worstY))
+           << " was expected; seen: " << diffPrefix << "-seen.png, differences: " << diffPrefix << "-diff.png";
 }
 
 bool writePng(const std::string& path, const Image& image)

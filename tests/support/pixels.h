@@ -45,3 +45,19 @@ int litRun(const Image& image, int x, int y, int dx, int dy, int threshold = 24)
 
 // Writes the picture as a PNG file; false when the file cannot be written.
 bool writePng(const std::string& path, const Image& image);
+
+// Reads an 8-bit RGB or RGBA PNG file (alpha is dropped); false when it cannot.
+bool readPng(const std::string& path, Image& image);
+
+// How far a picture may stray from the one expected: up to perChannel on every channel of every pixel, except in at
+// most budget pixels, which may differ by any amount.
+struct PictureTolerance {
+    int perChannel = 0;  // 0 … 255
+    long budget = 0;     // pixels
+};
+
+// Whether seen matches expected within tolerance. On a failure it writes what was seen and a picture of the
+// differences (the pixels beyond perChannel in red, over a dimmed copy of the expected picture) to
+// diffPrefix + "-seen.png" and diffPrefix + "-diff.png", and names them, the count, and the worst pixel.
+::testing::AssertionResult matchesPicture(const Image& seen, const Image& expected, PictureTolerance tolerance,
+                                          const std::string& diffPrefix);

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+// The name of the OpenGL renderer that programs on this X display draw with, such as "llvmpipe (LLVM 15.0.6, 256
+// bits)"; empty when no GL context can be made there.
+std::string rendererOn(const std::string& display);

@@ -1,0 +1,41 @@
+#pragma once
+
+// gtest comes before Xlib, whose None and Bool macros would clash with it.
+#include "pixels.h"
+
+#include <X11/Xlib.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "program.h"
+
+// One thing a user does to the window: a key pressed count times, or the window resized to width x height.
+struct Step {
+    KeySym key = NoSymbol;
+    int count = 1;
+    int width = 0;   // pixels; 0 when the step is a key
+    int height = 0;  // pixels
+};
+
+// Reads a step written as a key by its X name with an optional count ("d", "y:15", "space") or as
+// "resize:WIDTHxHEIGHT"; false when the word is neither.
+bool parseStep(const std::string& word, Step& step);
+
+// A named state of the program: the steps that lead to it from a fresh start.
+struct State {
+    std::string name;
+    std::vector<Step> steps;
+};
+
+// Shows a state by its name in test names and messages.
+inline void PrintTo(const State& state, std::ostream* out) { *out << state.name; }
+
+// Reads states, one a line ("NAME STEP STEP ..."; # starts a comment); false, with the line, when one cannot be read.
+bool readStates(const std::string& path, std::vector<State>& states, std::string& why);
+
+// Takes the steps on the program's window, then waits until the program has drawn every frame they asked for
+// (its frames must be counted) and returns what the window shows; empty when no steady picture came in time.
+Image driveTo(Display* display, Window window, const Program& program, const std::vector<Step>& steps,
+              double timeoutSeconds);
