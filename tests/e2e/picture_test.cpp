@@ -56,7 +56,8 @@ TEST_P(PictureTest, LooksAsStored)
 {
     const State& state = GetParam();
     Image expected;
-    ASSERT_TRUE(readPng(kPictures + "/" + state.name + ".png", expected)) << "cannot read the picture of " << state.name;
+    ASSERT_TRUE(readPng(kPictures + "/" + state.name + ".png", expected))
+        << "cannot read the picture of " << state.name;
     Launch launch;
     launch.countFrames = true;
     start(launch);

@@ -17,8 +17,8 @@ std::string rendererOn(const std::string& display)
     if (context != nullptr) {
         XSetWindowAttributes set{};
         set.colormap = XCreateColormap(x, RootWindow(x, visual->screen), visual->visual, AllocNone);
-        const Window window = XCreateWindow(x, RootWindow(x, visual->screen), 0, 0, 1, 1, 0, visual->depth,
-                                            InputOutput, visual->visual, CWColormap, &set);
+        const Window window = XCreateWindow(x, RootWindow(x, visual->screen), 0, 0, 1, 1, 0, visual->depth, InputOutput,
+                                            visual->visual, CWColormap, &set);
         if (glXMakeCurrent(x, window, context) == True) {
             const auto* text = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
             name = text != nullptr ? text : "";
