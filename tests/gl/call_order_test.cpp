@@ -173,6 +173,8 @@ TEST(CallOrder, ReshapeSetsViewportThenProjectionAndLeavesModelview)
     }
 }
 
+// The calls expected are worked out from the catalogue, so this catches a call out of order, missing, added or with
+// its arguments mixed up, not a wrong figure in a row (the stored pictures catch those).
 TEST(CallOrder, AFrameDrawsEveryBodyInCatalogueOrderWithNothingElse)
 {
     REQUIRE_TRACED_CONTEXT();

@@ -54,6 +54,9 @@ Probe colourProbe(BodyId body, const SceneState& state)
 
 int brightness(Rgb c) { return c.r + c.g + c.b; }
 
+// The places and colours expected here are worked out from the catalogue, so this catches a frame that draws a body
+// elsewhere than its row says (transforms in the wrong order, a moon outside its planet's frame, a row skipped), not
+// a wrong figure in a row: the stored pictures of the end-to-end tests catch those.
 TEST(Frame, EveryBodyInItsColourWhereTheCatalogueSetsIt)
 {
     REQUIRE_GL_CONTEXT();

@@ -79,6 +79,8 @@ TEST(StepTable, HasOneRowPerBodyInBodyOrder)
     EXPECT_EQ(kStepTable[Sun].orbitStep, 0) << "the sun has no orbit";
 }
 
+// Its oracle is the step table itself, so it catches a key mapped to the wrong action, a wrong sign or wrap, a body
+// skipped and a lost redraw, not a wrong figure in the table: the stored pictures of the end-to-end tests catch those.
 TEST_F(KeyboardTest, EveryKeyCodeChangesExactlyWhatItsStepsSay)
 {
     for (int code = 0; code <= 255; ++code) {
@@ -105,6 +107,8 @@ TEST_F(KeyboardTest, EveryKeyCodeChangesExactlyWhatItsStepsSay)
     }
 }
 
+// This and the 360-press test hold for any whole steps: they catch a key that drifts, loses a wrap or touches what it
+// should not, not a wrong step.
 TEST_F(KeyboardTest, OppositeKeysUndoEachOtherFromTheStart)
 {
     press('d');
