@@ -123,14 +123,35 @@ bool readPng(const std::string& path, Image& image)
     return read;
 }
 
+bool readPngArgb(const std::string& path, int& width, int& height, std::vector<std::uint32_t>& pixels)
+{
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&png, path.c_str()) == 0) {
+        return false;
+    }
+    png.format = PNG_FORMAT_ARGB;
+    std::vector<std::uint8_t> bytes(PNG_IMAGE_SIZE(png));
+    const bool read = png_image_finish_read(&png, nullptr, bytes.data(), 0, nullptr) != 0;
+    png_image_free(&png);
+    width = static_cast<int>(png.width);
+    height = static_cast<int>(png.height);
+    pixels.clear();
+    for (std::size_t i = 0; read && i + 3 < bytes.size(); i += 4) {
+        pixels.push_back(std::uint32_t{bytes[i]} << 24 | std::uint32_t{bytes[i + 1]} << 16 |
+                         std::uint32_t{bytes[i + 2]} << 8 | std::uint32_t{bytes[i + 3]});
+    }
+    return read;
+}
+
 ::testing::AssertionResult matchesPicture(const Image& seen, const Image& expected, PictureTolerance tolerance,
                                           const std::string& diffPrefix)
 {
     if (seen.width != expected.width || seen.height != expected.height) {
         writePng(diffPrefix + "-seen.png", seen);
-        return ::testing::AssertionFailure() << "the picture is " << seen.width << "x" << seen.height << ", expected "
-                                             << expected.width << "x" << expected.height << "; seen: " << diffPrefix
-                                             << "-seen.png";
+        return ::testing::AssertionFailure()
+               << "the picture is " << seen.width << "x" << seen.height << ", expected " << expected.width << "x"
+               << expected.height << "; seen: " << diffPrefix << "-seen.png";
     }
     Image diff = expected;
     long beyond = 0;
@@ -165,11 +186,12 @@ bool readPng(const std::string& path, Image& image)
     }
     writePng(diffPrefix + "-seen.png", seen);
     writePng(diffPrefix + "-diff.png", diff);
-    return ::testing::AssertionFailure()
-           << beyond << " pixels differ by more than " << tolerance.perChannel << " per channel (at most "
-           << tolerance.budget << " may); the worst, (" << worstX << ", " << worstY << "), is "
-           << describe(seen.at(worstX, worstY)) << " where " << describe(expected.at(worstX, worstY))
-           << " was expected; seen: " << diffPrefix << "-seen.png, differences: " << diffPrefix << "-diff.png";
+    return ::testing::AssertionFailure() << beyond << " pixels differ by more than " << tolerance.perChannel
+                                         << " per channel (at most " << tolerance.budget << " may); the worst, ("
+                                         << worstX << ", " << worstY << "), is " << describe(seen.at(worstX, worstY))
+                                         << " where " << describe(expected.at(worstX, worstY))
+                                         << " was expected; seen: " << diffPrefix
+                                         << "-seen.png, differences: " << diffPrefix << "-diff.png";
 }
 
 bool writePng(const std::string& path, const Image& image)

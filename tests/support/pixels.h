@@ -49,6 +49,9 @@ bool writePng(const std::string& path, const Image& image);
 // Reads an 8-bit RGB or RGBA PNG file (alpha is dropped); false when it cannot.
 bool readPng(const std::string& path, Image& image);
 
+// Reads a PNG file as 0xAARRGGBB pixels from the top left, row by row; false when it cannot.
+bool readPngArgb(const std::string& path, int& width, int& height, std::vector<std::uint32_t>& pixels);
+
 // How far a picture may stray from the one expected: up to perChannel on every channel of every pixel, except in at
 // most budget pixels, which may differ by any amount.
 struct PictureTolerance {

@@ -1,9 +1,21 @@
 // Captures the program's window to a PNG: starts a private X server and the program, takes the steps, waits for
 // the picture to settle and writes it out.
-//   orrery_screenshot OUT.png [STEP ...]     a step is a key by its X name, with :COUNT (y:15), or resize:WxH
-//   orrery_screenshot --renderer             names the GL renderer that programs on such a server draw with
+//   orrery_screenshot [--with COMMAND]... [--screen] OUT.png [STEP ...]
+//       a step is a key by its X name, with :COUNT (y:15), or resize:WxH; --with starts COMMAND (a window manager,
+//       a panel) on the server before the program; --screen captures the whole screen instead of the window
+//   orrery_screenshot --renderer
+//       names the GL renderer that programs on such a server draw with
+#include <X11/Xatom.h>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "program.h"
@@ -22,54 +34,138 @@ int fail(const std::string& message)
     return 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// Starts a shell command on the display; it is ended when this tool ends.
+pid_t startHelper(const std::string& command, const std::string& display)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) {
-        return fail("usage: orrery_screenshot OUT.png [STEP ...] (d, y:15, resize:500x500, ...) | --renderer");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const int devNull = open("/dev/null", O_RDWR);
+        dup2(devNull, STDOUT_FILENO);
+        dup2(devNull, STDERR_FILENO);
+        setenv("DISPLAY", display.c_str(), 1);
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
     }
-    std::vector<Step> steps;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        Step step;
-        if (!parseStep(args[i], step)) {
-            return fail("not a key or a resize: " + args[i]);
+    return pid;
+}
+
+// Waits until a window manager has announced itself on the root window (_NET_SUPPORTING_WM_CHECK).
+bool waitForWindowManager(Display* x, double timeoutSeconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!propertyOf(x, DefaultRootWindow(x), "_NET_SUPPORTING_WM_CHECK").items.empty()) {
+            return true;
         }
-        steps.push_back(step);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    XServer server = startXServer();
-    if (server.display.empty()) {
-        return fail("no X server: " + server.failure);
+    return false;
+}
+
+struct Options {
+    bool rendererOnly = false;
+    std::vector<std::string> helpers;
+    bool screen = false;
+    std::string out;
+    std::vector<Step> steps;
+};
+
+constexpr char kUsage[] = "usage: orrery_screenshot [--with COMMAND]... [--screen] OUT.png [STEP ...] | --renderer";
+
+// Reads the command line; false, with what is wrong in why, when the tool does not take it.
+bool parseOptions(const std::vector<std::string>& args, Options& options, std::string& why)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        Step step;
+        if (args[i] == "--renderer" && args.size() == 1) {
+            options.rendererOnly = true;
+        } else if (args[i] == "--with" && i + 1 < args.size()) {
+            options.helpers.push_back(args[++i]);
+        } else if (args[i] == "--screen") {
+            options.screen = true;
+        } else if (options.out.empty() && args[i].rfind("--", 0) != 0) {
+            options.out = args[i];
+        } else if (!options.out.empty() && parseStep(args[i], step)) {
+            options.steps.push_back(step);
+        } else {
+            why = options.out.empty() ? std::string(kUsage) : "not a key or a resize: " + args[i];
+            return false;
+        }
     }
-    int status = 0;
-    if (args[0] == "--renderer") {
-        const std::string name = rendererOn(server.display);
-        status = name.empty() ? fail("no GL context could be made") : (std::printf("%s\n", name.c_str()), 0);
-        stopXServer(server);
-        return status;
+    why = kUsage;
+    return !options.out.empty() || options.rendererOnly;
+}
+
+// Prints the name of the renderer that programs on the display draw with; the tool's status.
+int printRenderer(const std::string& display)
+{
+    const std::string name = rendererOn(display);
+    if (name.empty()) {
+        return fail("no GL context could be made");
     }
-    Display* x = openDisplay(server.display);
+    std::printf("%s\n", name.c_str());
+    return 0;
+}
+
+// Starts the helpers and the program on the display, takes the steps and writes the picture; the tool's status.
+int captureOn(const std::string& display, const Options& options)
+{
+    Display* x = openDisplay(display);
+    std::vector<pid_t> helpers;
+    for (const std::string& command : options.helpers) {
+        helpers.push_back(startHelper(command, display));
+    }
+    if (x != nullptr && !helpers.empty() && !waitForWindowManager(x, kTimeout)) {
+        std::fprintf(stderr, "orrery_screenshot: no window manager announced itself; going on without\n");
+    }
     Launch launch;
-    launch.display = server.display;
+    launch.display = display;
     launch.countFrames = true;
     Program program = launchProgram(launch);
     const Window window = x != nullptr ? findWindow(x, "orrery", kTimeout) : None;
+    int status = 0;
     if (window == None) {
         status = fail("the program's window did not appear: " + stderrOf(program));
     } else if (waitForSteadyPicture(x, window, kTimeout).width == 0) {
         status = fail("the window never showed the scene");
     } else {
-        const Image picture = driveTo(x, window, program, steps, kTimeout);
-        if (picture.width == 0 || !writePng(args[0], picture)) {
-            status = fail("could not capture the window to " + args[0]);
+        Image picture = driveTo(x, window, program, options.steps, kTimeout);
+        if (options.screen) {
+            // Let the panel and the frame catch up with the window, then take what the whole screen shows.
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            picture = capture(x, DefaultRootWindow(x));
+        }
+        if (picture.width == 0 || !writePng(options.out, picture)) {
+            status = fail("could not capture the window to " + options.out);
         }
     }
     stopProgram(program);
     removeProgramFiles(program);
+    for (const pid_t helper : helpers) {
+        kill(helper, SIGTERM);
+        waitpid(helper, nullptr, 0);
+    }
     if (x != nullptr) {
         XCloseDisplay(x);
     }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    std::string why;
+    if (!parseOptions(std::vector<std::string>(argv + 1, argv + argc), options, why)) {
+        return fail(why);
+    }
+    XServer server = startXServer();
+    if (server.display.empty()) {
+        return fail("no X server: " + server.failure);
+    }
+    const int status = options.rendererOnly ? printRenderer(server.display) : captureOn(server.display, options);
     stopXServer(server);
     return status;
 }

@@ -54,7 +54,8 @@ bool readStates(const std::string& path, std::vector<State>& states, std::string
         for (std::string word; words >> word;) {
             Step step;
             if (!parseStep(word, step)) {
-                why = path + ":" + std::to_string(number) + ": not a key or a resize: " + word;
+                why = path;
+                why += ":" + std::to_string(number) + ": not a key or a resize: " + word;
                 return false;
             }
             state.steps.push_back(step);

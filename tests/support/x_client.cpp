@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -60,6 +61,38 @@ Image pollPicture(Display* display, Window window, double timeoutSeconds, const 
     return image;
 }
 
+// The first viewable window below top, depth first, whose instance is instance; with no instance, the first
+// viewable child of top.
+Window findBelow(Display* display, Window top, const char* instance)
+{
+    std::vector<Window> pending;  // still to look at, the next at the back
+    const auto pushChildren = [&](Window parent) {
+        Window root = 0;
+        Window up = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, parent, &root, &up, &children, &count) != 0) {
+            for (unsigned int i = count; i > 0; --i) {
+                pending.push_back(children[i - 1]);
+            }
+            XFree(children);
+        }
+    };
+    pushChildren(top);
+    while (!pending.empty()) {
+        const Window window = pending.back();
+        pending.pop_back();
+        if ((instance == nullptr || hasInstance(display, window, instance)) && viewable(display, window)) {
+            return window;
+        }
+        if (instance != nullptr) {
+            // Under a window manager the window sits inside the manager's frame.
+            pushChildren(window);
+        }
+    }
+    return None;
+}
+
 }  // namespace
 
 Display* openDisplay(const std::string& name) { return XOpenDisplay(name.c_str()); }
@@ -68,20 +101,7 @@ Window findWindow(Display* display, const char* instance, double timeoutSeconds)
 {
     const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
     do {
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        Window found = None;
-        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
-            for (unsigned int i = 0; i < count && found == None; ++i) {
-                if ((instance == nullptr || hasInstance(display, children[i], instance)) &&
-                    viewable(display, children[i])) {
-                    found = children[i];
-                }
-            }
-            XFree(children);
-        }
+        const Window found = findBelow(display, DefaultRootWindow(display), instance);
         if (found != None) {
             return found;
         }
@@ -109,11 +129,16 @@ Property propertyOf(Display* display, Window window, const char* name)
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, AnyPropertyType, &type,
-                           &format, &count, &remaining, &data) == Success &&
+    constexpr long kMostItems = 1L << 20;  // 32-bit items: far more than any property of the program's
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, kMostItems, False, AnyPropertyType,
+                           &type, &format, &count, &remaining, &data) == Success &&
         data != nullptr) {
         if (format == 8) {
             result.bytes.assign(reinterpret_cast<const char*>(data), count);
+        } else if (format == 32) {
+            // Xlib hands 32-bit items over as longs.
+            const auto* items = reinterpret_cast<const unsigned long*>(data);
+            result.items.assign(items, items + count);
         }
         if (type != None) {
             char* typeName = XGetAtomName(display, type);

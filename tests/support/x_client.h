@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 
 #include <string>
+#include <vector>
 
 // A test's own connection to the X server, for finding, watching and typing into the program's window.
 
@@ -24,10 +25,12 @@ Window findWindow(Display* display, const char* instance, double timeoutSeconds)
 // The window's place relative to the root window, and its size.
 Geometry geometryOf(Display* display, Window window);
 
-// A property's bytes as they stand (for a UTF8_STRING, its UTF-8 text), and the name of its type.
+// A property as it stands: the name of its type, and its bytes (for a UTF8_STRING, its UTF-8 text) or its 32-bit
+// items (for a CARDINAL, its numbers), by its format.
 struct Property {
     std::string type;
     std::string bytes;
+    std::vector<unsigned long> items;
 };
 Property propertyOf(Display* display, Window window, const char* name);
 
