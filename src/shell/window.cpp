@@ -6,7 +6,6 @@
 #include "scene/frame.h"
 #include "scene/lighting.h"
 #include "shell/reshape.h"
-#include "shell/window_identity.h"
 
 void openWindow()
 {
@@ -14,7 +13,6 @@ void openWindow()
     glutInitWindowSize(kWindowWidth, kWindowHeight);
     glutInitWindowPosition(kWindowX, kWindowY);
     glutCreateWindow(kWindowTitle);
-    nameWindow(kWindowTitle);
     initRendering();
     glutDisplayFunc(display);
     glutReshapeFunc(reshape);

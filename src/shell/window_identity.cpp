@@ -2,10 +2,10 @@
 
 #if ORRERY_HAVE_X11
 
-#include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <dlfcn.h>
 #include <iconv.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -13,6 +13,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+
+#include "shell/window.h"
 
 namespace {
 
@@ -64,24 +67,35 @@ int endOnLostServer(Display* display)
     _exit(1);
 }
 
-}  // namespace
+// The window's icon at 16, 32, 48, 64 and 128 pixels, in _NET_WM_ICON's layout; Xlib takes 32-bit items as longs.
+constexpr unsigned long kIcon[] = {
+#include "shell/window_icon_pixels.inc"
+};
 
-void endAtOnceWhenServerLost() { XSetIOErrorHandler(endOnLostServer); }
-
-void nameWindow(const char* titleCp949)
+bool isTopLevel(Display* display, Window window)
 {
-    Display* display = glXGetCurrentDisplay();
-    const Window window = glXGetCurrentDrawable();
-    if (display == nullptr || window == None) {
-        return;
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) {
+        return false;
     }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return parent == root;
+}
 
+// The class by which desktops tie the window to its launcher, the title in the forms they read, and the icon.
+void giveIdentity(Display* display, Window window)
+{
     XClassHint classHint{const_cast<char*>(kWindowInstance), const_cast<char*>(kWindowClass)};
     XSetClassHint(display, window, &classHint);
 
     // The toolkit wrote the title as Latin-1, which turns these bytes into mojibake; say it again in UTF-8.
     char utf8[64];
-    if (toUtf8(titleCp949, utf8, sizeof utf8)) {
+    if (toUtf8(kWindowTitle, utf8, sizeof utf8)) {
         setUtf8Property(display, window, "_NET_WM_NAME", utf8);
         setUtf8Property(display, window, "_NET_WM_ICON_NAME", utf8);
         char* list[] = {utf8};
@@ -92,13 +106,31 @@ void nameWindow(const char* titleCp949)
             XFree(text.value);
         }
     }
-    XFlush(display);
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(kIcon), static_cast<int>(std::size(kIcon)));
+}
+
+}  // namespace
+
+void endAtOnceWhenServerLost() { XSetIOErrorHandler(endOnLostServer); }
+
+// The toolkit creates and maps its window inside glutCreateWindow, and a window manager reads a window once, when it
+// first asks to be mapped: so the window takes its identity here, on its way to the map. The executable exports
+// this function, so the toolkit's own call to Xlib's comes here first.
+extern "C" int XMapWindow(Display* display, Window window)
+{
+    static const auto next = reinterpret_cast<int (*)(Display*, Window)>(dlsym(RTLD_NEXT, "XMapWindow"));
+    static bool named = false;
+    if (!named && isTopLevel(display, window)) {
+        named = true;
+        giveIdentity(display, window);
+    }
+    return next(display, window);
 }
 
 #else
 
-// Without X11 the toolkit's own title stands, and the toolkit's own handling of a lost window system.
+// Without X11 the toolkit's own title and handling of a lost window system stand.
 void endAtOnceWhenServerLost() {}
-void nameWindow(const char*) {}
 
 #endif

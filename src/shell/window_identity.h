@@ -7,5 +7,5 @@ inline constexpr char kWindowClass[] = "Orrery";
 // Makes a lost X server end the process at once, with Xlib's own message and status 1; call before the toolkit starts.
 void endAtOnceWhenServerLost();
 
-// Gives the current window its title, from code page 949 bytes, in the forms desktops read, and its class.
-void nameWindow(const char* titleCp949);
+// The window needs no call for the rest of its identity: as the toolkit maps it, it takes its title in the forms
+// desktops read, its class and its icon (window_identity.cpp).
