@@ -2,7 +2,39 @@
 
 install(TARGETS orrery RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-install(FILES data/orrery.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop entry and the software centres' metainfo go by the program's reverse-DNS id.
+set(ORRERY_ID org.example.orrery)
+install(FILES data/${ORRERY_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# The metainfo's releases, one for each entry of the changelog: "orrery (VERSION) ..." then its " -- ...  DAY, DD
+# Mon YYYY ..." line.
+file(STRINGS data/changelog changelog_lines REGEX "^(orrery \\(| -- )")
+set(ORRERY_RELEASES "")
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+foreach(line IN LISTS changelog_lines)
+    if(line MATCHES "^orrery \\(([^)]+)\\)")
+        set(release_version ${CMAKE_MATCH_1})
+    elseif(line MATCHES ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+        list(FIND months ${CMAKE_MATCH_2} month)
+        math(EXPR month "${month} + 1" OUTPUT_FORMAT DECIMAL)
+        string(LENGTH "${month}" digits)
+        string(LENGTH "${CMAKE_MATCH_1}" day_digits)
+        set(month_text ${month})
+        set(day_text ${CMAKE_MATCH_1})
+        if(digits EQUAL 1)
+            set(month_text 0${month})
+        endif()
+        if(day_digits EQUAL 1)
+            set(day_text 0${CMAKE_MATCH_1})
+        endif()
+        string(APPEND ORRERY_RELEASES
+            "    <release version=\"${release_version}\" date=\"${CMAKE_MATCH_3}-${month_text}-${day_text}\"/>\n")
+    endif()
+endforeach()
+string(STRIP "${ORRERY_RELEASES}" ORRERY_RELEASES)
+set(ORRERY_RELEASES "    ${ORRERY_RELEASES}")
+configure_file(data/${ORRERY_ID}.metainfo.xml.in ${CMAKE_BINARY_DIR}/data/${ORRERY_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/data/${ORRERY_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES data/icons/orrery.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(size 16 22 24 32 48 64 128 256 512)
     install(FILES data/icons/orrery-${size}.png
@@ -12,6 +44,7 @@ endforeach()
 
 # The manual page and the changelog go compressed, as Debian's policy asks; gzip -n keeps the build reproducible.
 find_program(GZIP_EXECUTABLE gzip REQUIRED)
+set(ORRERY_VERSION ${PROJECT_VERSION})
 configure_file(data/orrery.6 ${CMAKE_BINARY_DIR}/data/orrery.6 @ONLY)
 foreach(source ${CMAKE_BINARY_DIR}/data/orrery.6 ${CMAKE_CURRENT_SOURCE_DIR}/data/changelog)
     get_filename_component(name ${source} NAME)
@@ -37,6 +70,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The title is Korean: a desktop that installs recommendations then never draws it as boxes.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-nanum")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The long description; CPack puts the summary above it and indents each line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "orrery shows a sun, nine planets and three moons as lit, coloured spheres in

@@ -8,7 +8,7 @@ ORRERY_BUILD_PACKAGES=(g++ cmake make pkg-config freeglut3-dev libglu1-mesa-dev 
 # What the tests need on top: a virtual X server, the test framework, key sending and PNG pictures, and the
 # tools that check the install and the package.
 ORRERY_TEST_PACKAGES=(xvfb xauth libgtest-dev libgmock-dev libxtst-dev libpng-dev
-    desktop-file-utils man-db groff-base dpkg-dev file lintian libbenchmark-dev)
+    desktop-file-utils appstream man-db groff-base dpkg-dev file lintian libbenchmark-dev)
 
 # What the code checks need on top: the second compiler, the formatter and the static analyser.
 ORRERY_CHECK_PACKAGES=(clang clang-format clang-tidy)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs into a temporary prefix and packages as a .deb, and checks what lands where:
 #   install_test.sh BUILD_DIR SOURCE_DIR CHECK
-# CHECK is one of: files, desktop, manual, icons, package.
+# CHECK is one of: files, desktop, metainfo, manual, icons, package.
 set -uo pipefail
 build=$1
 source=$2
@@ -9,6 +9,8 @@ check=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
+id=org.example.orrery
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
 
 fail() {
     printf 'FAIL: %s\n' "$*" >&2
@@ -33,7 +35,7 @@ files)
     ;;
 desktop)
     install_into "$work/prefix"
-    entry=$work/prefix/share/applications/orrery.desktop
+    entry=$work/prefix/share/applications/$id.desktop
     out=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $out"
     [ -z "$out" ] || fail "desktop-file-validate says: $out"
     grep -qx 'StartupWMClass=Orrery' "$entry" || fail "StartupWMClass does not match the window's class, Orrery"
@@ -43,9 +45,23 @@ desktop)
     icon=$(sed -n 's/^Icon=//p' "$entry")
     [ -f "$work/prefix/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "Icon=$icon has no scalable icon"
     ;;
+metainfo)
+    install_into "$work/prefix"
+    metainfo=$work/prefix/share/metainfo/$id.metainfo.xml
+    out=$(appstreamcli validate-tree --no-net --pedantic "$work/prefix" 2>&1) || fail "appstreamcli validate-tree: $out"
+    grep -q '^✔' <<<"$out" && ! grep -qE '^[EWIP]:' <<<"$out" || fail "appstreamcli says: $out"
+    launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
+    [ -f "$work/prefix/share/applications/$launchable" ] || fail "the launchable $launchable is not an installed entry"
+    binary=$(sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$metainfo")
+    [ -x "$work/prefix/bin/$binary" ] || fail "the binary it provides, $binary, is not installed"
+    grep -q "<release version=\"$version\" date=\"[0-9-]*\"/>" "$metainfo" ||
+        fail "no release $version (the project's version) in the metainfo"
+    ;;
 manual)
     install_into "$work/prefix"
     page=$work/prefix/share/man/man6/orrery.6.gz
+    gzip -dc "$page" | grep -q "^\.TH ORRERY 6 [0-9-]* \"orrery $version\"" ||
+        fail "the manual page does not show the project's version, $version"
     for locale in C.UTF-8 C; do
         out=$(LC_ALL=$locale MANWIDTH=80 man --warnings -l "$page" 2>"$work/warnings") || fail "man -l failed in $locale"
         [ ! -s "$work/warnings" ] || fail "man -l warns in $locale: $(cat "$work/warnings")"
@@ -79,6 +95,8 @@ package)
     for library in libglut libglu libx11 libc6; do
         grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
     done
+    recommends=$(dpkg-deb -f "$deb" Recommends)
+    grep -qE 'fonts-noto-cjk|fonts-nanum' <<<"$recommends" || fail "Recommends no font with Korean glyphs: $recommends"
     [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no Maintainer"
     [ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "no Description"
     lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
