@@ -53,6 +53,7 @@ std::vector<std::string> environmentFor(const Launch& launch, const std::string&
     if (!preload.empty()) {
         env.push_back("LD_PRELOAD=" + preload);
     }
+    env.insert(env.end(), launch.environment.begin(), launch.environment.end());
     return env;
 }
 
@@ -80,9 +81,13 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings)
     return pointers;
 }
 
-// The program under test: the one built with the tests, or another (an installed one) named by ORRERY_PROGRAM.
-const char* programPath()
+// The program under test: the launch's own, the one built with the tests, or another (an installed one) named by
+// ORRERY_PROGRAM.
+std::string programPath(const Launch& launch)
 {
+    if (!launch.program.empty()) {
+        return launch.program;
+    }
     const char* chosen = std::getenv("ORRERY_PROGRAM");
     return chosen != nullptr && *chosen != '\0' ? chosen : ORRERY_EXECUTABLE;
 }
@@ -98,9 +103,10 @@ Program launchProgram(const Launch& launch)
     }
     const int errFd = open(program.stderrPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
 
+    const std::string path = programPath(launch);
     std::vector<std::string> args;
     if (!launch.emptyArgv) {
-        args.emplace_back(programPath());
+        args.emplace_back(path);
         args.insert(args.end(), launch.args.begin(), launch.args.end());
     }
     std::vector<std::string> env = environmentFor(launch, program.framesPath);
@@ -114,7 +120,7 @@ Program launchProgram(const Launch& launch)
         dup2(devNull, STDIN_FILENO);
         dup2(errFd, STDERR_FILENO);
         close(errFd);
-        execve(programPath(), argv.data(), envp.data());
+        execve(path.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     close(errFd);

@@ -7,11 +7,13 @@
 
 // How to start the program under test.
 struct Launch {
+    std::string program = {};            // the executable; empty for the one built with the tests or ORRERY_PROGRAM's
     std::vector<std::string> args = {};  // after the program name
     std::string display = {};            // the DISPLAY it gets; empty to start it with no DISPLAY at all
     bool emptyArgv = false;              // start it with argv = {NULL}, without even a program name
     bool countFrames = false;            // preload the frame counter, read back with framesDrawn
     std::string preload = {};            // a further library to preload into the program, when not empty
+    std::vector<std::string> environment = {};  // further NAME=value settings for the program
 };
 
 // A started program; its standard error goes to a file the test can read.
@@ -30,7 +32,8 @@ struct Ending {
     double seconds = 0;  // from the start of the wait until it ended
 };
 
-// Starts the orrery executable built with the tests, or the one that ORRERY_PROGRAM names.
+// Starts the program the launch names: by default the orrery executable built with the tests, or the one that
+// ORRERY_PROGRAM names.
 Program launchProgram(const Launch& launch);
 
 // Waits up to timeoutSeconds for the program to end; one that has not ended is left running.

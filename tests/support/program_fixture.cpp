@@ -25,13 +25,13 @@ void ProgramTest::TearDown()
     stopXServer(server);
 }
 
-void ProgramTest::start(Launch launch)
+void ProgramTest::start(Launch launch, const char* instance)
 {
     if (launch.display.empty()) {
         launch.display = server.display;
     }
     program = launchProgram(launch);
-    window = findWindow(x, "orrery", kWindowTimeout);
+    window = findWindow(x, instance, kWindowTimeout);
     ASSERT_NE(window, None) << "no window appeared; the program wrote: " << stderrOf(program);
     startPicture = waitForSteadyPicture(x, window, kPictureTimeout);
     ASSERT_GT(startPicture.width, 0) << "the window never showed the scene";

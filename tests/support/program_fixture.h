@@ -15,8 +15,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the program with these arguments and waits for its window and first steady picture.
-    void start(Launch launch = {});
+    // Starts the program as launch says and waits for its window, known by its WM_CLASS instance, and its first
+    // steady picture.
+    void start(Launch launch = {}, const char* instance = "orrery");
 
     // Ends the running program and forgets its window.
     void stop();

@@ -65,8 +65,7 @@ bool readStates(const std::string& path, std::vector<State>& states, std::string
     return true;
 }
 
-Image driveTo(Display* display, Window window, const Program& program, const std::vector<Step>& steps,
-              double timeoutSeconds)
+void takeSteps(Display* display, Window window, const std::vector<Step>& steps)
 {
     for (const Step& step : steps) {
         if (step.key != NoSymbol) {
@@ -75,6 +74,12 @@ Image driveTo(Display* display, Window window, const Program& program, const std
             resizeWindow(display, window, step.width, step.height);
         }
     }
+}
+
+Image driveTo(Display* display, Window window, const Program& program, const std::vector<Step>& steps,
+              double timeoutSeconds)
+{
+    takeSteps(display, window, steps);
     waitForFramesToSettle(program, framesDrawn(program), kQuietSeconds, timeoutSeconds);
     return waitForSteadyPicture(display, window, timeoutSeconds);
 }

@@ -35,6 +35,9 @@ inline void PrintTo(const State& state, std::ostream* out) { *out << state.name;
 // Reads states, one a line ("NAME STEP STEP ..."; # starts a comment); false, with the line, when one cannot be read.
 bool readStates(const std::string& path, std::vector<State>& states, std::string& why);
 
+// Takes the steps on the program's window: presses the keys and resizes the window.
+void takeSteps(Display* display, Window window, const std::vector<Step>& steps);
+
 // Takes the steps on the program's window, then waits until the program has drawn every frame they asked for
 // (its frames must be counted) and returns what the window shows; empty when no steady picture came in time.
 Image driveTo(Display* display, Window window, const Program& program, const std::vector<Step>& steps,
