@@ -1,4 +1,17 @@
-# What `cmake --install` puts where, and the Debian package that `cpack -G DEB` makes of it.
+# What `cmake --install` puts where, and the package `cpack` makes of it: a Debian package, or a zip for Windows.
+
+if(WIN32)
+    # For Windows, a zip: the executable, which needs nothing else, with the README and the licence beside it.
+    install(TARGETS orrery RUNTIME DESTINATION .)
+    install(FILES README.md DESTINATION .)
+    install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
+    set(CPACK_GENERATOR ZIP)
+    set(CPACK_PACKAGE_NAME orrery)
+    set(CPACK_PACKAGE_VENDOR "The orrery developers")
+    set(CPACK_SYSTEM_NAME windows-x86_64)
+    include(CPack)
+    return()
+endif()
 
 install(TARGETS orrery RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 

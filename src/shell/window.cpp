@@ -6,6 +6,7 @@
 #include "scene/frame.h"
 #include "scene/lighting.h"
 #include "shell/reshape.h"
+#include "shell/window_identity.h"
 
 void openWindow()
 {
@@ -13,6 +14,7 @@ void openWindow()
     glutInitWindowSize(kWindowWidth, kWindowHeight);
     glutInitWindowPosition(kWindowX, kWindowY);
     glutCreateWindow(kWindowTitle);
+    nameWindow();
     initRendering();
     glutDisplayFunc(display);
     glutReshapeFunc(reshape);

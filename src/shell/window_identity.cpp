@@ -114,6 +114,8 @@ void giveIdentity(Display* display, Window window)
 
 void endAtOnceWhenServerLost() { XSetIOErrorHandler(endOnLostServer); }
 
+void nameWindow() {}
+
 // The toolkit creates and maps its window inside glutCreateWindow, and a window manager reads a window once, when it
 // first asks to be mapped: so the window takes its identity here, on its way to the map. The executable exports
 // this function, so the toolkit's own call to Xlib's comes here first.
@@ -128,9 +130,36 @@ extern "C" int XMapWindow(Display* display, Window window)
     return next(display, window);
 }
 
+#elif defined(_WIN32)
+
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include <iterator>
+
+#include "shell/window.h"
+
+// There is no X server to lose.
+void endAtOnceWhenServerLost() {}
+
+// Windows reads a narrow title in the system's code page, which is 949 only on Korean systems, so the title goes
+// again as UTF-16. Not through SetWindowTextW: the toolkit's window class is an ANSI one, so the text would pass its
+// window procedure narrowed to that code page; DefWindowProcW stores it as it is.
+void nameWindow()
+{
+    HWND window = WindowFromDC(wglGetCurrentDC());
+    wchar_t title[16];
+    if (window != nullptr && MultiByteToWideChar(949, MB_ERR_INVALID_CHARS, kWindowTitle, -1, title,
+                                                 static_cast<int>(std::size(title))) > 0) {
+        DefWindowProcW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(title));
+    }
+}
+
 #else
 
-// Without X11 the toolkit's own title and handling of a lost window system stand.
+// Elsewhere the toolkit's own title and handling of a lost window system stand.
 void endAtOnceWhenServerLost() {}
+void nameWindow() {}
 
 #endif

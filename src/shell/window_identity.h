@@ -7,5 +7,6 @@ inline constexpr char kWindowClass[] = "Orrery";
 // Makes a lost X server end the process at once, with Xlib's own message and status 1; call before the toolkit starts.
 void endAtOnceWhenServerLost();
 
-// The window needs no call for the rest of its identity: as the toolkit maps it, it takes its title in the forms
-// desktops read, its class and its icon (window_identity.cpp).
+// Gives the window the title in the form its window system reads; call once the toolkit has made the window. On X11
+// the window has its title, class and icon already: it takes them on its way to the map (window_identity.cpp).
+void nameWindow();
