@@ -1,0 +1,122 @@
+// The Windows build, orrery.exe, run by Wine on a private X server and driven as a user would drive it; what Wine
+// hands to X shows what the program gave Windows. Wine draws through the same Mesa renderer as the Linux build, so
+// the pictures are those stored for the Linux build.
+#include <X11/keysym.h>
+
+#include <algorithm>
+
+#include "program_fixture.h"
+#include "renderer.h"
+#include "stored_pictures.h"
+
+namespace {
+
+// "태양계" in UTF-8.
+constexpr char kTitleUtf8[] = "\xED\x83\x9C\xEC\x96\x91\xEA\xB3\x84";
+
+// Wine names a program's windows after its executable.
+constexpr char kWineInstance[] = "orrery.exe";
+
+// The icon Wine hands to X is one Windows drew from the executable's icon at this size; it may round the colours.
+constexpr int kIconSize = 32;         // pixels, as wide as high
+constexpr int kIconTolerance = 2;     // per channel, alpha included, 0 … 255
+constexpr double kEndTimeout = 10.0;  // seconds for Wine to end the program
+
+// Stored states that show, between them, every key at work, the near and the far plane, and a resize.
+constexpr const char* kStates[] = {"rest", "mixed", "near-cut", "far-cut", "wide"};
+
+Launch onWine()
+{
+    Launch launch;
+    launch.program = ORRERY_WINE;
+    launch.args = {ORRERY_WINDOWS_EXE};
+    // Without .NET and a browser engine, which the program does not use: Wine would offer to download them.
+    launch.environment = {"WINEPREFIX=" ORRERY_WINE_PREFIX, "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml="};
+    return launch;
+}
+
+// The entry of _NET_WM_ICON for a size (width, height, then the pixels); empty when there is none.
+std::vector<unsigned long> iconOfSize(const std::vector<unsigned long>& icon, int size)
+{
+    for (std::size_t at = 0; at + 2 <= icon.size();) {
+        const std::size_t pixels = icon[at] * icon[at + 1];
+        if (at + 2 + pixels > icon.size()) {
+            break;
+        }
+        if (icon[at] == static_cast<unsigned long>(size) && icon[at + 1] == static_cast<unsigned long>(size)) {
+            return {icon.begin() + static_cast<long>(at) + 2, icon.begin() + static_cast<long>(at + 2 + pixels)};
+        }
+        at += 2 + pixels;
+    }
+    return {};
+}
+
+class WineTest : public ProgramTest {};
+
+TEST_F(WineTest, OpensItsWindowAsItselfAndEndsWithEscape)
+{
+    start(onWine(), kWineInstance);
+    const Geometry g = geometryOf(x, window);
+    EXPECT_EQ(g.width, 1000) << "the window's client area";
+    EXPECT_EQ(g.height, 700) << "the window's client area";
+
+    const Property name = propertyOf(x, window, "_NET_WM_NAME");
+    EXPECT_EQ(name.type, "UTF8_STRING");
+    EXPECT_EQ(name.bytes, kTitleUtf8) << "the title Windows holds, as Wine hands it on";
+
+    const std::vector<unsigned long> icon = iconOfSize(propertyOf(x, window, "_NET_WM_ICON").items, kIconSize);
+    ASSERT_EQ(icon.size(), static_cast<std::size_t>(kIconSize * kIconSize)) << "no icon of " << kIconSize << " pixels";
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> png;
+    const std::string path = std::string(ORRERY_ICONS_DIR) + "/orrery-" + std::to_string(kIconSize) + ".png";
+    ASSERT_TRUE(readPngArgb(path, width, height, png)) << path;
+    ASSERT_EQ(png.size(), icon.size());
+    int worst = 0;
+    std::size_t worstAt = 0;
+    for (std::size_t i = 0; i < png.size(); ++i) {
+        for (const int shift : {24, 16, 8, 0}) {
+            const int apart =
+                std::abs(static_cast<int>((icon[i] >> shift) & 0xFFU) - static_cast<int>((png[i] >> shift) & 0xFFU));
+            if (apart > worst) {
+                worst = apart;
+                worstAt = i;
+            }
+        }
+    }
+    EXPECT_LE(worst, kIconTolerance) << "icon pixel (" << worstAt % kIconSize << ", " << worstAt / kIconSize << ") is "
+                                     << std::hex << icon[worstAt] << " where " << path << " has " << png[worstAt];
+
+    pressKey(x, XK_Escape);
+    expectExitZero(kEndTimeout, "Escape");
+}
+
+class WinePictureTest : public ProgramTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WinePictureTest, LooksAsOnLinux)
+{
+    std::string why;
+    const std::vector<State> states = storedStates(why);
+    const auto state = std::find_if(states.begin(), states.end(), [](const State& s) { return s.name == GetParam(); });
+    ASSERT_NE(state, states.end()) << "no stored state " << GetParam() << why;
+    Image expected;
+    ASSERT_TRUE(readPng(storedPicturePath(state->name), expected));
+
+    start(onWine(), kWineInstance);
+    takeSteps(x, window, state->steps);
+    // Frames cannot be counted inside Wine, so wait for the stored picture itself; a wrong one never comes.
+    const Image seen = waitForPicture(x, window, expected, kPictureTimeout);
+    EXPECT_TRUE(looksAsStored(seen, state->name, rendererOn(server.display)));
+}
+
+// A state's name as a test's name, which may hold only letters, digits and underscores.
+std::string testName(const ::testing::TestParamInfo<const char*>& param)
+{
+    std::string name = param.param;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, WinePictureTest, ::testing::ValuesIn(kStates), testName);
+
+}  // namespace
