@@ -7,14 +7,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
 constexpr int kStartTimeoutMs = 15000;
+constexpr int kStopTimeoutMs = 3000;  // for the server to end once asked
+constexpr int kStopRepeatMs = 500;    // between requests to end
+constexpr int kStopPollMs = 10;       // between looks
 
 std::string readLine(int fd, int timeoutMs)
 {
@@ -82,9 +87,22 @@ XServer startXServer(int width, int height)
 void stopXServer(XServer& server)
 {
     if (server.pid > 0) {
-        kill(server.pid, SIGTERM);
-        int status = 0;
-        waitpid(server.pid, &status, 0);
+        // Xvfb has been seen to miss a SIGTERM and run on, which left the test waiting for it for good: so ask again
+        // every half second, and after a few seconds end it.
+        bool ended = false;
+        for (int waited = 0; !ended && waited < kStopTimeoutMs; waited += kStopPollMs) {
+            if (waited % kStopRepeatMs == 0) {
+                kill(server.pid, SIGTERM);
+            }
+            ended = waitpid(server.pid, nullptr, WNOHANG) == server.pid;
+            if (!ended) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(kStopPollMs));
+            }
+        }
+        if (!ended) {
+            kill(server.pid, SIGKILL);
+            waitpid(server.pid, nullptr, 0);
+        }
     }
     server.pid = -1;
 }

@@ -18,7 +18,7 @@ inline constexpr int kScreenHeight = 1200;  // pixels
 // accepts clients.
 XServer startXServer(int width = kScreenWidth, int height = kScreenHeight);
 
-// Stops the server and waits for it to go.
+// Stops the server and waits for it to go; one that does not end when asked is ended after a few seconds.
 void stopXServer(XServer& server);
 
 // Whether the suite runs in CI, where a missing X server is a failure rather than a reason to skip.
