@@ -1,15 +1,31 @@
 #include "program_fixture.h"
 
+#include <sstream>
+#include <stdexcept>
+
 namespace {
 
-// A window that vanishes under a test (the program died) must fail that test, not end the test process.
-int ignoreXError(Display* /*display*/, XErrorEvent* /*error*/) { return 0; }
+// The X errors the test's connection has had. Xlib's own handler would end the test process; these fail the test
+// instead.
+std::vector<std::string> xErrors;
+
+int recordXError(Display* display, XErrorEvent* error)
+{
+    char text[256];
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    xErrors.push_back(std::string(text) + " (request " + std::to_string(error->request_code) + ", resource " +
+                      std::to_string(error->resourceid) + ")");
+    return 0;
+}
+
+constexpr double kWindowPoll = 0.1;  // seconds between looks for the window
 
 }  // namespace
 
 void ProgramTest::SetUp()
 {
-    XSetErrorHandler(ignoreXError);
+    xErrors.clear();
+    XSetErrorHandler(recordXError);
     server = startXServer();
     REQUIRE_X_SERVER(server);
     x = openDisplay(server.display);
@@ -20,9 +36,14 @@ void ProgramTest::TearDown()
 {
     stop();
     if (x != nullptr) {
+        XSync(x, False);
         XCloseDisplay(x);
+        x = nullptr;
     }
     stopXServer(server);
+    for (const std::string& error : xErrors) {
+        ADD_FAILURE() << "X error: " << error;
+    }
 }
 
 void ProgramTest::start(Launch launch, const char* instance)
@@ -31,10 +52,31 @@ void ProgramTest::start(Launch launch, const char* instance)
         launch.display = server.display;
     }
     program = launchProgram(launch);
-    window = findWindow(x, instance, kWindowTimeout);
-    ASSERT_NE(window, None) << "no window appeared; the program wrote: " << stderrOf(program);
+    // A program that has ended will show no window: look for one a little at a time, and stop looking then.
+    Ending ending;
+    for (double waited = 0; window == None && !ending.ended && waited < kWindowTimeout; waited += kWindowPoll) {
+        window = findWindow(x, instance, kWindowPoll);
+        if (window == None) {
+            ending = waitForEnd(program, 0);
+        }
+    }
+    // Thrown, so that the test ends here with this one message: nothing after a failed start could tell anything.
+    if (window == None) {
+        std::ostringstream why;
+        if (ending.ended) {
+            why << "the program ended before it showed a window, "
+                << (ending.exited ? "with status " + std::to_string(ending.status)
+                                  : "by signal " + std::to_string(ending.signal));
+        } else {
+            why << "no window appeared in " << kWindowTimeout << " s";
+        }
+        why << "; the program wrote: \"" << stderrOf(program) << '"';
+        throw std::runtime_error(why.str());
+    }
     startPicture = waitForSteadyPicture(x, window, kPictureTimeout);
-    ASSERT_GT(startPicture.width, 0) << "the window never showed the scene";
+    if (startPicture.width == 0) {
+        throw std::runtime_error("the window never showed the scene");
+    }
 }
 
 void ProgramTest::stop()

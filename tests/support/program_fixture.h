@@ -9,14 +9,15 @@
 inline constexpr double kWindowTimeout = 15.0;   // seconds for the window to appear
 inline constexpr double kPictureTimeout = 10.0;  // seconds for a picture to settle
 
-// A private X server, a connection to it, and the program under test started on it.
+// A private X server, a connection to it, and the program under test started on it. Every X error on the
+// connection fails the test.
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     // Starts the program as launch says and waits for its window, known by its WM_CLASS instance, and its first
-    // steady picture.
+    // steady picture; when either does not come, ends the test with one message.
     void start(Launch launch = {}, const char* instance = "orrery");
 
     // Ends the running program and forgets its window.

@@ -61,6 +61,18 @@ Image pollPicture(Display* display, Window window, double timeoutSeconds, const 
     return image;
 }
 
+// Other clients' windows may go away while the tree is read; that is no error of the test's, so their BadWindow
+// errors are dropped during the search, and every other error goes to the handler that stands outside it.
+XErrorHandler errorHandlerOutsideSearch = nullptr;
+
+int dropVanishedWindows(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow || errorHandlerOutsideSearch == nullptr) {
+        return 0;
+    }
+    return errorHandlerOutsideSearch(display, error);
+}
+
 // The first viewable window below top, depth first, whose instance is instance; with no instance, the first
 // viewable child of top.
 Window findBelow(Display* display, Window top, const char* instance)
@@ -101,7 +113,11 @@ Window findWindow(Display* display, const char* instance, double timeoutSeconds)
 {
     const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
     do {
+        XSync(display, False);
+        errorHandlerOutsideSearch = XSetErrorHandler(dropVanishedWindows);
         const Window found = findBelow(display, DefaultRootWindow(display), instance);
+        XSync(display, False);
+        XSetErrorHandler(errorHandlerOutsideSearch);
         if (found != None) {
             return found;
         }
