@@ -11,7 +11,7 @@
 #include "scene/frame.h"
 #include "shell/reshape.h"
 #include "shell/window.h"
-#include "toolkit_session.h"
+#include "toolkit_server.h"
 
 namespace {
 

@@ -58,9 +58,8 @@ bool measure(const char* path, const Options& options, Figures& out)
         return false;
     }
     Display* x = openDisplay(server.display);
-    setenv("ORRERY_PROGRAM", path, 1);
     const long long launched = monotonicNs();
-    Program program = launchProgram({.display = server.display, .countFrames = true});
+    Program program = launchProgram({.program = path, .display = server.display, .countFrames = true});
     bool ok = settleFrames(program, 1, 0.0) >= 1;
     const Window window = ok ? findWindow(x, nullptr, kTimeout) : None;
     ok = ok && window != None;
@@ -281,7 +280,7 @@ int main(int argc, char** argv)
     for (int round = 0; round < options.rounds; ++round) {
         Figures a;
         Figures b;
-        if (!measure(ORRERY_EXECUTABLE, options, a) || !measure(ORRERY_BARE_EXECUTABLE, options, b)) {
+        if (!measure(programUnderTest().c_str(), options, a) || !measure(ORRERY_BARE_EXECUTABLE, options, b)) {
             return 1;
         }
         ours.push_back(a);
@@ -313,7 +312,7 @@ int main(int argc, char** argv)
     if (options.callgrind) {
         FrameInstructions a;
         FrameInstructions b;
-        if (!instructions(ORRERY_EXECUTABLE, "display*", options, a) ||
+        if (!instructions(programUnderTest().c_str(), "display*", options, a) ||
             !instructions(ORRERY_BARE_EXECUTABLE, "bareFrame*", options, b)) {
             std::fprintf(stderr, "process_bench: callgrind run failed\n");
             return 1;

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "call_trace.h"
+#include "requirements.h"
 #include "scene/body_catalogue.h"
 #include "scene/frame.h"
 #include "scene/scene_state.h"
 #include "shell/reshape.h"
 #include "shell/window.h"
-#include "toolkit_session.h"
+#include "toolkit_server.h"
 
 namespace {
 
@@ -40,15 +41,7 @@ public:
 const auto* const environment =
     ::testing::AddGlobalTestEnvironment(new TracedStartUp);  // NOLINT(cppcoreguidelines-owning-memory)
 
-#define REQUIRE_TRACED_CONTEXT()                               \
-    do {                                                       \
-        if (server.display.empty()) {                          \
-            if (runningInCi()) {                               \
-                FAIL() << "no X server: " << server.failure;   \
-            }                                                  \
-            GTEST_SKIP() << "no X server: " << server.failure; \
-        }                                                      \
-    } while (false)
+#define REQUIRE_TRACED_CONTEXT() REQUIRE_OR_SKIP(!server.display.empty(), "no X server: " << server.failure)
 
 void expectTrace(const Trace& seen, const Trace& expected)
 {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "shell/window.h"
-#include "toolkit_session.h"
+#include "toolkit_server.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pixels.h"
+#include "requirements.h"
 
 // The program's own window and context, opened once per test process on a private X server.
 // False when no X server could start; the reason is in glContextFailure().
@@ -11,12 +12,4 @@ const char* glContextFailure();
 Image readFrame(int width, int height);
 
 // Fails under CI and skips elsewhere when the context could not be made.
-#define REQUIRE_GL_CONTEXT()                                         \
-    do {                                                             \
-        if (!haveGlContext()) {                                      \
-            if (runningInCi()) {                                     \
-                FAIL() << "no GL context: " << glContextFailure();   \
-            }                                                        \
-            GTEST_SKIP() << "no GL context: " << glContextFailure(); \
-        }                                                            \
-    } while (false)
+#define REQUIRE_GL_CONTEXT() REQUIRE_OR_SKIP(haveGlContext(), "no GL context: " << glContextFailure())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pixels.h"
+#include "picture_assertions.h"
 #include "scene/body_catalogue.h"
 #include "scene/scene_state.h"
 

@@ -27,7 +27,7 @@ void ProgramTest::SetUp()
     xErrors.clear();
     XSetErrorHandler(recordXError);
     server = startXServer();
-    REQUIRE_X_SERVER(server);
+    REQUIRE_OR_SKIP(!server.display.empty(), "no X server could start: " << server.failure);
     x = openDisplay(server.display);
     ASSERT_NE(x, nullptr) << "cannot connect to " << server.display;
 }

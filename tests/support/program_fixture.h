@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "picture_assertions.h"
 #include "program.h"
+#include "requirements.h"
 #include "x_client.h"
 #include "x_server.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// gtest comes before Xlib, whose None and Bool macros would clash with it.
-#include "pixels.h"
+// GoogleTest comes before Xlib, whose None and Bool macros would clash with it.
+#include "picture_assertions.h"
 
 #include <string>
 #include <vector>

@@ -37,12 +37,6 @@ std::string readLine(int fd, int timeoutMs)
 
 }  // namespace
 
-bool runningInCi()
-{
-    const char* ci = std::getenv("CI");
-    return ci != nullptr && std::strcmp(ci, "true") == 0;
-}
-
 XServer startXServer(int width, int height)
 {
     XServer server;

@@ -1,14 +1,13 @@
 #pragma once
 
-// gtest comes before Xlib, whose None and Bool macros would clash with it.
-#include "pixels.h"
-
+// Xlib's None and Bool macros clash with GoogleTest's names: a test includes GoogleTest before this.
 #include <X11/Xlib.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "pixels.h"
 #include "program.h"
 
 // One thing a user does to the window: a key pressed count times, or the window resized to width x height.

@@ -32,8 +32,11 @@ struct Ending {
     double seconds = 0;  // from the start of the wait until it ended
 };
 
-// Starts the program the launch names: by default the orrery executable built with the tests, or the one that
-// ORRERY_PROGRAM names.
+// The program under test: the one that ORRERY_PROGRAM names (another build, an installed one), or else the orrery
+// executable built with the harness.
+std::string programUnderTest();
+
+// Starts the program the launch names, by default the program under test.
 Program launchProgram(const Launch& launch);
 
 // Waits up to timeoutSeconds for the program to end; one that has not ended is left running.

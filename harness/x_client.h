@@ -1,12 +1,12 @@
 #pragma once
 
-// gtest comes before Xlib, whose None and Bool macros would clash with it.
-#include "pixels.h"
-
+// Xlib's None and Bool macros clash with GoogleTest's names: a test includes GoogleTest before this.
 #include <X11/Xlib.h>
 
 #include <string>
 #include <vector>
+
+#include "pixels.h"
 
 // A test's own connection to the X server, for finding, watching and typing into the program's window.
 

@@ -1,4 +1,4 @@
-#include "toolkit_session.h"
+#include "toolkit_server.h"
 
 #include <GL/freeglut.h>
 

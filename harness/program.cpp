@@ -81,18 +81,15 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings)
     return pointers;
 }
 
-// The program under test: the launch's own, the one built with the tests, or another (an installed one) named by
-// ORRERY_PROGRAM.
-std::string programPath(const Launch& launch)
+std::string programPath(const Launch& launch) { return launch.program.empty() ? programUnderTest() : launch.program; }
+
+}  // namespace
+
+std::string programUnderTest()
 {
-    if (!launch.program.empty()) {
-        return launch.program;
-    }
     const char* chosen = std::getenv("ORRERY_PROGRAM");
     return chosen != nullptr && *chosen != '\0' ? chosen : ORRERY_EXECUTABLE;
 }
-
-}  // namespace
 
 Program launchProgram(const Launch& launch)
 {
