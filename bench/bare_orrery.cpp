@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "bare_frame.h"
+#include "controls/key_action.h"
 #include "scene/lighting.h"
 #include "shell/reshape.h"
 #include "shell/window.h"
@@ -13,7 +14,7 @@ namespace {
 
 void bareKeyboard(unsigned char key, int /*mouseX*/, int /*mouseY*/)
 {
-    if (key == 27) {
+    if (key == kEscapeKey) {
         std::exit(0);
     }
     glutPostRedisplay();

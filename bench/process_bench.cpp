@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "program.h"
-#include "x_server.h"
+#include "session.h"
 
 namespace {
 
@@ -52,17 +52,17 @@ long settleFrames(const Program& program, long frames, double quietSeconds)
 
 bool measure(const char* path, const Options& options, Figures& out)
 {
-    XServer server = startXServer();
-    if (server.display.empty()) {
-        std::fprintf(stderr, "process_bench: no X server: %s\n", server.failure.c_str());
+    Session session;
+    std::string why;
+    if (!openSession(session, why)) {
+        std::fprintf(stderr, "process_bench: %s\n", why.c_str());
+        closeSession(session);
         return false;
     }
-    Display* x = openDisplay(server.display);
     const long long launched = monotonicNs();
-    Program program = launchProgram({.program = path, .display = server.display, .countFrames = true});
-    bool ok = settleFrames(program, 1, 0.0) >= 1;
-    const Window window = ok ? findWindow(x, nullptr, kTimeout) : None;
-    ok = ok && window != None;
+    launchIn(session, {.program = path, .countFrames = true});
+    Program& program = session.program;
+    const bool ok = settleFrames(program, 1, 0.0) >= 1 && waitForWindow(session, nullptr, kTimeout, why);
     if (ok) {
         out.startMs = static_cast<double>(lastFrameNs(program) - launched) / 1e6;
 
@@ -74,22 +74,19 @@ bool measure(const char* path, const Options& options, Figures& out)
         const long framesBefore = framesDrawn(program);
         const long long cpuBefore = cpuNs(program);
         const long long keysSent = monotonicNs();
-        pressKey(x, XK_d, kStormPresses);
+        pressKey(session.x, XK_d, kStormPresses);
         const long framesAfter = settleFrames(program, framesBefore + 1, 1.0);
         out.catchUpMs = static_cast<double>(lastFrameNs(program) - keysSent) / 1e6;
         out.stormCpuSeconds = static_cast<double>(cpuNs(program) - cpuBefore) / 1e9;
         out.stormFrames = static_cast<double>(framesAfter - framesBefore);
         out.stormCpuPerFrameMs = out.stormFrames > 0 ? 1000 * out.stormCpuSeconds / out.stormFrames : 0;
         out.peakMiB = static_cast<double>(peakResidentKiB(program)) / 1024.0;
-        pressKey(x, XK_Escape);
+        pressKey(session.x, XK_Escape);
         waitForEnd(program, 5.0);
     } else {
-        std::fprintf(stderr, "process_bench: %s showed no window: %s\n", path, stderrOf(program).c_str());
+        std::fprintf(stderr, "process_bench: %s showed no window: %s\n", path, why.c_str());
     }
-    stopProgram(program);
-    removeProgramFiles(program);
-    XCloseDisplay(x);
-    stopXServer(server);
+    closeSession(session);
     return ok;
 }
 
@@ -184,24 +181,26 @@ bool instructions(const char* path, const char* frameFunction, const Options& op
         std::fprintf(stderr, "process_bench: valgrind is not installed\n");
         return false;
     }
-    XServer server = startXServer();
-    if (server.display.empty()) {
+    Session session;
+    std::string why;
+    if (!openSession(session, why)) {
+        std::fprintf(stderr, "process_bench: %s\n", why.c_str());
+        closeSession(session);
         return false;
     }
-    Display* x = openDisplay(server.display);
     char outFile[] = "/tmp/orrery-callgrind-XXXXXX";
     close(mkstemp(outFile));
-    // One rasteriser thread, the caller's own, so that a frame's work is all counted within the frame.
-    setenv("LP_NUM_THREADS", "0", 1);
-    setenv("ORRERY_PROGRAM", valgrind.c_str(), 1);
     const std::string program = path;
-    Launch launch{.args = {"--tool=callgrind", std::string("--toggle-collect=") + frameFunction,
-                           std::string("--callgrind-out-file=") + outFile, program},
-                  .display = server.display,
-                  .countFrames = true};
-    Program run = launchProgram(launch);
+    // One rasteriser thread, the caller's own, so that a frame's work is all counted within the frame.
+    launchIn(session, {.program = valgrind,
+                       .args = {"--tool=callgrind", std::string("--toggle-collect=") + frameFunction,
+                                std::string("--callgrind-out-file=") + outFile, program},
+                       .countFrames = true,
+                       .environment = {"LP_NUM_THREADS=0"}});
+    Program& run = session.program;
+    Display* x = session.x;
     // Under callgrind everything runs some fifty times slower.
-    bool ok = settleFrames(run, 1, 1.0) >= 1 && findWindow(x, nullptr, kTimeout) != None;
+    bool ok = settleFrames(run, 1, 1.0) >= 1 && waitForWindow(session, nullptr, kTimeout, why);
     const auto frameAfterKey = [&] {
         const long before = framesDrawn(run);
         pressKey(x, XK_d);
@@ -220,11 +219,7 @@ bool instructions(const char* path, const char* frameFunction, const Options& op
     const long frames = framesDrawn(run) - warmFrames;
     pressKey(x, XK_Escape);
     ok = waitForEnd(run, 120.0).ended && ok;
-    stopProgram(run);
-    removeProgramFiles(run);
-    XCloseDisplay(x);
-    stopXServer(server);
-    unsetenv("LP_NUM_THREADS");
+    closeSession(session);
     if (ok) {
         const InstructionCount count = readCallgrind(outFile);
         const std::string own = program.substr(program.find_last_of('/') + 1);

@@ -219,25 +219,6 @@ long residentKiB(const Program& program) { return statusField(program.pid, "VmRS
 
 long peakResidentKiB(const Program& program) { return statusField(program.pid, "VmHWM:"); }
 
-long cpuTicks(const Program& program)
-{
-    std::ifstream stat("/proc/" + std::to_string(program.pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // Fields after the command name, which is in parentheses and may hold spaces; utime and stime are 14th and 15th.
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    long utime = 0;
-    long stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14) {
-            utime = std::atol(field.c_str());
-        } else if (i == 15) {
-            stime = std::atol(field.c_str());
-        }
-    }
-    return utime + stime;
-}
-
 long long cpuNs(const Program& program)
 {
     long long total = 0;

@@ -67,10 +67,7 @@ long residentKiB(const Program& program);
 // The most resident memory the program has had, in KiB.
 long peakResidentKiB(const Program& program);
 
-// The CPU time the program has used so far, user and system, in clock ticks.
-long cpuTicks(const Program& program);
-
-// The CPU time all the program's threads have used so far, in nanoseconds (finer than cpuTicks).
+// The CPU time all the program's threads have used so far, user and system, in nanoseconds.
 long long cpuNs(const Program& program);
 
 // Removes the files the program's run left behind.

@@ -18,11 +18,10 @@
 #include <thread>
 #include <vector>
 
-#include "program.h"
 #include "renderer.h"
+#include "session.h"
 #include "steps.h"
 #include "x_client.h"
-#include "x_server.h"
 
 namespace {
 
@@ -108,46 +107,38 @@ int printRenderer(const std::string& display)
     return 0;
 }
 
-// Starts the helpers and the program on the display, takes the steps and writes the picture; the tool's status.
-int captureOn(const std::string& display, const Options& options)
+// Starts the helpers and the program in the session, takes the steps and writes the picture; the tool's status.
+int captureIn(Session& session, const Options& options)
 {
-    Display* x = openDisplay(display);
     std::vector<pid_t> helpers;
     for (const std::string& command : options.helpers) {
-        helpers.push_back(startHelper(command, display));
+        helpers.push_back(startHelper(command, session.server.display));
     }
-    if (x != nullptr && !helpers.empty() && !waitForWindowManager(x, kTimeout)) {
+    if (!helpers.empty() && !waitForWindowManager(session.x, kTimeout)) {
         std::fprintf(stderr, "orrery_screenshot: no window manager announced itself; going on without\n");
     }
-    Launch launch;
-    launch.display = display;
-    launch.countFrames = true;
-    Program program = launchProgram(launch);
-    const Window window = x != nullptr ? findWindow(x, "orrery", kTimeout) : None;
+    launchIn(session, {.countFrames = true});
+    std::string why;
     int status = 0;
-    if (window == None) {
-        status = fail("the program's window did not appear: " + stderrOf(program));
-    } else if (waitForSteadyPicture(x, window, kTimeout).width == 0) {
+    if (!waitForWindow(session, "orrery", kTimeout, why)) {
+        status = fail(why);
+    } else if (waitForSteadyPicture(session.x, session.window, kTimeout).width == 0) {
         status = fail("the window never showed the scene");
     } else {
-        Image picture = driveTo(x, window, program, options.steps, kTimeout);
+        Image picture = driveTo(session.x, session.window, session.program, options.steps, kTimeout);
         if (options.screen) {
             // Let the panel and the frame catch up with the window, then take what the whole screen shows.
             std::this_thread::sleep_for(std::chrono::seconds(1));
-            picture = capture(x, DefaultRootWindow(x));
+            picture = capture(session.x, DefaultRootWindow(session.x));
         }
         if (picture.width == 0 || !writePng(options.out, picture)) {
             status = fail("could not capture the window to " + options.out);
         }
     }
-    stopProgram(program);
-    removeProgramFiles(program);
+    endProgram(session);
     for (const pid_t helper : helpers) {
         kill(helper, SIGTERM);
         waitpid(helper, nullptr, 0);
-    }
-    if (x != nullptr) {
-        XCloseDisplay(x);
     }
     return status;
 }
@@ -161,11 +152,10 @@ int main(int argc, char** argv)
     if (!parseOptions(std::vector<std::string>(argv + 1, argv + argc), options, why)) {
         return fail(why);
     }
-    XServer server = startXServer();
-    if (server.display.empty()) {
-        return fail("no X server: " + server.failure);
-    }
-    const int status = options.rendererOnly ? printRenderer(server.display) : captureOn(server.display, options);
-    stopXServer(server);
+    Session session;
+    const int status = !openSession(session, why) ? fail(why)
+                       : options.rendererOnly     ? printRenderer(session.server.display)
+                                                  : captureIn(session, options);
+    closeSession(session);
     return status;
 }

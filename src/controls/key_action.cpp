@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr unsigned char kEscape = 27;
-
 void stepSpins(std::int32_t sign)
 {
     for (const BodyStep& row : kStepTable) {
@@ -28,7 +26,7 @@ void stepOrbits(std::int32_t sign)
 KeyAction keyAction(unsigned char key)
 {
     switch (key) {
-    case kEscape: return KeyAction::Quit;
+    case kEscapeKey: return KeyAction::Quit;
     case 'a':
     case 'A': return KeyAction::CameraAway;
     case 'w':

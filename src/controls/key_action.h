@@ -12,6 +12,9 @@ enum class KeyAction {
     RedrawOnly,     // every other key
 };
 
+// The key code the toolkit reports for Escape (ASCII ESC).
+inline constexpr unsigned char kEscapeKey = 27;
+
 // The action of a key code; upper and lower case are distinct codes.
 KeyAction keyAction(unsigned char key);
 

@@ -66,12 +66,12 @@ TEST_F(WindowSystemTest, ClosingTheWindowEndsWithStatusZero)
 TEST_F(WindowSystemTest, IdleUsesNoCpu)
 {
     start();
-    const long before = cpuTicks(program);
+    const long long before = cpuNs(program);
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    const long used = cpuTicks(program) - before;
-    // One clock tick (10 ms in 3 s) of slack for the start-up's tail; a polling loop would use hundreds.
-    EXPECT_LE(used, 1) << "clock ticks of CPU used while idle";
-    RecordProperty("idleTicksIn3s", std::to_string(used));
+    const long long usedMs = (cpuNs(program) - before) / 1000000;
+    // 10 ms in 3 s of slack for the start-up's tail; a polling loop would use seconds.
+    EXPECT_LE(usedMs, 10) << "milliseconds of CPU used while idle";
+    RecordProperty("idleCpuMsIn3s", std::to_string(usedMs));
 }
 
 }  // namespace

@@ -5,43 +5,28 @@
 #include <vector>
 
 #include "call_trace.h"
-#include "requirements.h"
+#include "gl_context.h"
 #include "scene/body_catalogue.h"
 #include "scene/frame.h"
 #include "scene/scene_state.h"
 #include "shell/reshape.h"
 #include "shell/window.h"
-#include "toolkit_server.h"
 
 namespace {
 
 using Trace = std::vector<std::string>;
 
-XServer server;
 Trace startUpTrace;
 
-// Records the start-up as the program runs it, once, when the tests run.
-class TracedStartUp : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        server = startToolkit();
-        if (server.display.empty()) {
-            return;
-        }
-        startTrace();
-        openWindow();
-        startUpTrace = stopTrace();
-    }
+// The window is opened under the recorder, once, when the tests run.
+void openTraced()
+{
+    startTrace();
+    openWindow();
+    startUpTrace = stopTrace();
+}
 
-    void TearDown() override { stopToolkit(server); }
-};
-
-// GoogleTest takes ownership of the environment.
-const auto* const environment =
-    ::testing::AddGlobalTestEnvironment(new TracedStartUp);  // NOLINT(cppcoreguidelines-owning-memory)
-
-#define REQUIRE_TRACED_CONTEXT() REQUIRE_OR_SKIP(!server.display.empty(), "no X server: " << server.failure)
+const bool openedUnderTheRecorder = (openWindowWith(openTraced), true);
 
 void expectTrace(const Trace& seen, const Trace& expected)
 {
@@ -129,7 +114,7 @@ Trace expectedInitRendering()
 
 TEST(CallOrder, StartUpOpensTheWindowSetsUpRenderingOnceAndInstallsThreeCallbacks)
 {
-    REQUIRE_TRACED_CONTEXT();
+    REQUIRE_GL_CONTEXT();
     Trace expected = {
         traced("glutInitDisplayMode", double(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH)),
         traced("glutInitWindowSize", 1000, 700),
@@ -146,7 +131,7 @@ TEST(CallOrder, StartUpOpensTheWindowSetsUpRenderingOnceAndInstallsThreeCallback
 
 TEST(CallOrder, ReshapeSetsViewportThenProjectionAndLeavesModelview)
 {
-    REQUIRE_TRACED_CONTEXT();
+    REQUIRE_GL_CONTEXT();
     struct Size {
         int width, height;
         double aspect;
@@ -170,7 +155,7 @@ TEST(CallOrder, ReshapeSetsViewportThenProjectionAndLeavesModelview)
 // its arguments mixed up, not a wrong figure in a row (the stored pictures catch those).
 TEST(CallOrder, AFrameDrawsEveryBodyInCatalogueOrderWithNothingElse)
 {
-    REQUIRE_TRACED_CONTEXT();
+    REQUIRE_GL_CONTEXT();
     SceneState stepped;
     for (int b = 0; b < kBodyCount; ++b) {
         stepped.spinDeg[b] = 10 * b - 40;

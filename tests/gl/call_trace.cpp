@@ -17,10 +17,12 @@ bool recording = false;
 int insideLibrary = 0;  // depth of recorded calls under way; the library's own inner calls are not recorded
 std::vector<std::string> lines;
 
-template <typename Function>
-Function real(const char* name)
+// The library's own function behind the stand-in Stand, which has its type; looked up once.
+template <auto Stand>
+auto real(const char* name)
 {
-    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+    static const auto next = reinterpret_cast<decltype(Stand)>(dlsym(RTLD_NEXT, name));
+    return next;
 }
 
 void record(const std::string& line)
@@ -31,12 +33,12 @@ void record(const std::string& line)
 }
 
 // Records the call, then runs the real one with recording held off.
-template <typename Function, typename... Args>
+template <auto Stand, typename... Args>
 void forward(const char* name, const std::string& line, Args... args)
 {
     record(line);
     ++insideLibrary;
-    real<Function>(name)(args...);
+    real<Stand>(name)(args...);
     --insideLibrary;
 }
 
@@ -89,114 +91,110 @@ std::string tracedLine(const char* name, std::initializer_list<double> args)
     return line + ")";
 }
 
-// The calls, each recorded and handed on.
-void glMatrixMode(GLenum m) { forward<void (*)(GLenum)>("glMatrixMode", traced("glMatrixMode", double(m)), m); }
-void glLoadIdentity() { forward<void (*)()>("glLoadIdentity", traced("glLoadIdentity")); }
-void glPushMatrix() { forward<void (*)()>("glPushMatrix", traced("glPushMatrix")); }
-void glPopMatrix() { forward<void (*)()>("glPopMatrix", traced("glPopMatrix")); }
-void glLoadMatrixf(const GLfloat* m) { forward<void (*)(const GLfloat*)>("glLoadMatrixf", "glLoadMatrixf", m); }
-void glMultMatrixf(const GLfloat* m) { forward<void (*)(const GLfloat*)>("glMultMatrixf", "glMultMatrixf", m); }
+// The calls, each recorded and handed on: those the program makes, and those it must never make (matrix loads,
+// scaling, other colour and state calls, flushes, error queries, the other callbacks), so that the trace shows one
+// if it is made.
+void glMatrixMode(GLenum m) { forward<glMatrixMode>("glMatrixMode", traced("glMatrixMode", double(m)), m); }
+void glLoadIdentity() { forward<glLoadIdentity>("glLoadIdentity", traced("glLoadIdentity")); }
+void glPushMatrix() { forward<glPushMatrix>("glPushMatrix", traced("glPushMatrix")); }
+void glPopMatrix() { forward<glPopMatrix>("glPopMatrix", traced("glPopMatrix")); }
+void glLoadMatrixf(const GLfloat* m) { forward<glLoadMatrixf>("glLoadMatrixf", "glLoadMatrixf", m); }
+void glMultMatrixf(const GLfloat* m) { forward<glMultMatrixf>("glMultMatrixf", "glMultMatrixf", m); }
 void glRotatef(GLfloat a, GLfloat x, GLfloat y, GLfloat z)
 {
-    forward<void (*)(GLfloat, GLfloat, GLfloat, GLfloat)>("glRotatef", traced("glRotatef", a, x, y, z), a, x, y, z);
+    forward<glRotatef>("glRotatef", traced("glRotatef", a, x, y, z), a, x, y, z);
 }
 void glTranslatef(GLfloat x, GLfloat y, GLfloat z)
 {
-    forward<void (*)(GLfloat, GLfloat, GLfloat)>("glTranslatef", traced("glTranslatef", x, y, z), x, y, z);
+    forward<glTranslatef>("glTranslatef", traced("glTranslatef", x, y, z), x, y, z);
 }
-void glScalef(GLfloat x, GLfloat y, GLfloat z)
-{
-    forward<void (*)(GLfloat, GLfloat, GLfloat)>("glScalef", traced("glScalef", x, y, z), x, y, z);
-}
+void glScalef(GLfloat x, GLfloat y, GLfloat z) { forward<glScalef>("glScalef", traced("glScalef", x, y, z), x, y, z); }
 void glViewport(GLint x, GLint y, GLsizei w, GLsizei h)
 {
-    forward<void (*)(GLint, GLint, GLsizei, GLsizei)>(
-        "glViewport", traced("glViewport", double(x), double(y), double(w), double(h)), x, y, w, h);
+    forward<glViewport>("glViewport", traced("glViewport", double(x), double(y), double(w), double(h)), x, y, w, h);
 }
-void glClear(GLbitfield mask) { forward<void (*)(GLbitfield)>("glClear", traced("glClear", double(mask)), mask); }
+void glClear(GLbitfield mask) { forward<glClear>("glClear", traced("glClear", double(mask)), mask); }
 void glClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
 {
-    forward<void (*)(GLfloat, GLfloat, GLfloat, GLfloat)>("glClearColor", traced("glClearColor", r, g, b, a), r, g, b,
-                                                          a);
+    forward<glClearColor>("glClearColor", traced("glClearColor", r, g, b, a), r, g, b, a);
 }
 void glColor3f(GLfloat r, GLfloat g, GLfloat b)
 {
-    forward<void (*)(GLfloat, GLfloat, GLfloat)>("glColor3f", traced("glColor3f", r, g, b), r, g, b);
+    forward<glColor3f>("glColor3f", traced("glColor3f", r, g, b), r, g, b);
 }
 void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
 {
-    forward<void (*)(GLfloat, GLfloat, GLfloat, GLfloat)>("glColor4f", traced("glColor4f", r, g, b, a), r, g, b, a);
+    forward<glColor4f>("glColor4f", traced("glColor4f", r, g, b, a), r, g, b, a);
 }
-void glEnable(GLenum cap) { forward<void (*)(GLenum)>("glEnable", traced("glEnable", double(cap)), cap); }
-void glDisable(GLenum cap) { forward<void (*)(GLenum)>("glDisable", traced("glDisable", double(cap)), cap); }
-void glShadeModel(GLenum m) { forward<void (*)(GLenum)>("glShadeModel", traced("glShadeModel", double(m)), m); }
-void glFrontFace(GLenum m) { forward<void (*)(GLenum)>("glFrontFace", traced("glFrontFace", double(m)), m); }
-void glCullFace(GLenum m) { forward<void (*)(GLenum)>("glCullFace", traced("glCullFace", double(m)), m); }
-void glDepthFunc(GLenum f) { forward<void (*)(GLenum)>("glDepthFunc", traced("glDepthFunc", double(f)), f); }
+void glEnable(GLenum cap) { forward<glEnable>("glEnable", traced("glEnable", double(cap)), cap); }
+void glDisable(GLenum cap) { forward<glDisable>("glDisable", traced("glDisable", double(cap)), cap); }
+void glShadeModel(GLenum m) { forward<glShadeModel>("glShadeModel", traced("glShadeModel", double(m)), m); }
+void glFrontFace(GLenum m) { forward<glFrontFace>("glFrontFace", traced("glFrontFace", double(m)), m); }
+void glCullFace(GLenum m) { forward<glCullFace>("glCullFace", traced("glCullFace", double(m)), m); }
+void glDepthFunc(GLenum f) { forward<glDepthFunc>("glDepthFunc", traced("glDepthFunc", double(f)), f); }
 void glPolygonMode(GLenum face, GLenum mode)
 {
-    forward<void (*)(GLenum, GLenum)>("glPolygonMode", traced("glPolygonMode", double(face), double(mode)), face, mode);
+    forward<glPolygonMode>("glPolygonMode", traced("glPolygonMode", double(face), double(mode)), face, mode);
 }
-void glPointSize(GLfloat s) { forward<void (*)(GLfloat)>("glPointSize", traced("glPointSize", s), s); }
-void glLineWidth(GLfloat w) { forward<void (*)(GLfloat)>("glLineWidth", traced("glLineWidth", w), w); }
+void glPointSize(GLfloat s) { forward<glPointSize>("glPointSize", traced("glPointSize", s), s); }
+void glLineWidth(GLfloat w) { forward<glLineWidth>("glLineWidth", traced("glLineWidth", w), w); }
 void glLightfv(GLenum light, GLenum name, const GLfloat* v)
 {
-    forward<void (*)(GLenum, GLenum, const GLfloat*)>("glLightfv", floats4("glLightfv", light, name, v, 4), light, name,
-                                                      v);
+    forward<glLightfv>("glLightfv", floats4("glLightfv", light, name, v, 4), light, name, v);
 }
 void glLightModelfv(GLenum name, const GLfloat* v)
 {
     std::string line = floats4("glLightModelfv", name, 0, v, 4);
     line.replace(line.find(", 0,"), 3, "");
-    forward<void (*)(GLenum, const GLfloat*)>("glLightModelfv", line, name, v);
+    forward<glLightModelfv>("glLightModelfv", line, name, v);
 }
 void glMaterialfv(GLenum face, GLenum name, const GLfloat* v)
 {
-    forward<void (*)(GLenum, GLenum, const GLfloat*)>(
-        "glMaterialfv", floats4("glMaterialfv", face, name, v, name == GL_SHININESS ? 1 : 4), face, name, v);
+    forward<glMaterialfv>("glMaterialfv", floats4("glMaterialfv", face, name, v, name == GL_SHININESS ? 1 : 4), face,
+                          name, v);
 }
 void glColorMaterial(GLenum face, GLenum mode)
 {
-    forward<void (*)(GLenum, GLenum)>("glColorMaterial", traced("glColorMaterial", double(face), double(mode)), face,
-                                      mode);
+    forward<glColorMaterial>("glColorMaterial", traced("glColorMaterial", double(face), double(mode)), face, mode);
 }
-void glFlush() { forward<void (*)()>("glFlush", traced("glFlush")); }
-void glFinish() { forward<void (*)()>("glFinish", traced("glFinish")); }
+void glFlush() { forward<glFlush>("glFlush", traced("glFlush")); }
+void glFinish() { forward<glFinish>("glFinish", traced("glFinish")); }
 GLenum glGetError()
 {
     record(traced("glGetError"));
-    return real<GLenum (*)()>("glGetError")();
+    return real<glGetError>("glGetError")();
 }
 void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar)
 {
-    forward<void (*)(GLdouble, GLdouble, GLdouble, GLdouble)>(
-        "gluPerspective", traced("gluPerspective", fovy, aspect, zNear, zFar), fovy, aspect, zNear, zFar);
+    forward<gluPerspective>("gluPerspective", traced("gluPerspective", fovy, aspect, zNear, zFar), fovy, aspect, zNear,
+                            zFar);
 }
 void gluLookAt(GLdouble ex, GLdouble ey, GLdouble ez, GLdouble cx, GLdouble cy, GLdouble cz, GLdouble ux, GLdouble uy,
                GLdouble uz)
 {
-    forward<void (*)(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble)>(
-        "gluLookAt", traced("gluLookAt", ex, ey, ez, cx, cy, cz, ux, uy, uz), ex, ey, ez, cx, cy, cz, ux, uy, uz);
+    forward<gluLookAt>("gluLookAt", traced("gluLookAt", ex, ey, ez, cx, cy, cz, ux, uy, uz), ex, ey, ez, cx, cy, cz, ux,
+                       uy, uz);
 }
 void glutSolidSphere(double radius, GLint slices, GLint stacks)
 {
-    forward<void (*)(double, GLint, GLint)>(
-        "glutSolidSphere", traced("glutSolidSphere", radius, double(slices), double(stacks)), radius, slices, stacks);
+    forward<glutSolidSphere>("glutSolidSphere", traced("glutSolidSphere", radius, double(slices), double(stacks)),
+                             radius, slices, stacks);
 }
-void glutSwapBuffers() { forward<void (*)()>("glutSwapBuffers", traced("glutSwapBuffers")); }
+void glutSwapBuffers() { forward<glutSwapBuffers>("glutSwapBuffers", traced("glutSwapBuffers")); }
 
 // Start-up: the window and the callbacks.
 void glutInitDisplayMode(unsigned int mode)
 {
-    forward<void (*)(unsigned int)>("glutInitDisplayMode", traced("glutInitDisplayMode", double(mode)), mode);
+    forward<glutInitDisplayMode>("glutInitDisplayMode", traced("glutInitDisplayMode", double(mode)), mode);
 }
 void glutInitWindowSize(int w, int h)
 {
-    forward<void (*)(int, int)>("glutInitWindowSize", traced("glutInitWindowSize", double(w), double(h)), w, h);
+    forward<glutInitWindowSize>("glutInitWindowSize", traced("glutInitWindowSize", double(w), double(h)), w, h);
 }
 void glutInitWindowPosition(int x, int y)
 {
-    forward<void (*)(int, int)>("glutInitWindowPosition", traced("glutInitWindowPosition", double(x), double(y)), x, y);
+    forward<glutInitWindowPosition>("glutInitWindowPosition", traced("glutInitWindowPosition", double(x), double(y)), x,
+                                    y);
 }
 int glutCreateWindow(const char* title)
 {
@@ -208,48 +206,47 @@ int glutCreateWindow(const char* title)
     }
     record(line + ")");
     ++insideLibrary;
-    const int window = real<int (*)(const char*)>("glutCreateWindow")(title);
+    const int window = real<glutCreateWindow>("glutCreateWindow")(title);
     --insideLibrary;
     return window;
 }
 void glutDisplayFunc(void (*callback)())
 {
-    forward<void (*)(void (*)())>("glutDisplayFunc",
-                                  "glutDisplayFunc(" +
-                                      callbackName(reinterpret_cast<const void*>(callback),
-                                                   {{reinterpret_cast<const void*>(&display), "display"}}) +
-                                      ")",
-                                  callback);
+    forward<glutDisplayFunc>("glutDisplayFunc",
+                             "glutDisplayFunc(" +
+                                 callbackName(reinterpret_cast<const void*>(callback),
+                                              {{reinterpret_cast<const void*>(&display), "display"}}) +
+                                 ")",
+                             callback);
 }
 void glutReshapeFunc(void (*callback)(int, int))
 {
-    forward<void (*)(void (*)(int, int))>("glutReshapeFunc",
-                                          "glutReshapeFunc(" +
-                                              callbackName(reinterpret_cast<const void*>(callback),
-                                                           {{reinterpret_cast<const void*>(&reshape), "reshape"}}) +
-                                              ")",
-                                          callback);
+    forward<glutReshapeFunc>("glutReshapeFunc",
+                             "glutReshapeFunc(" +
+                                 callbackName(reinterpret_cast<const void*>(callback),
+                                              {{reinterpret_cast<const void*>(&reshape), "reshape"}}) +
+                                 ")",
+                             callback);
 }
 void glutKeyboardFunc(void (*callback)(unsigned char, int, int))
 {
-    forward<void (*)(void (*)(unsigned char, int, int))>(
-        "glutKeyboardFunc",
-        "glutKeyboardFunc(" +
-            callbackName(reinterpret_cast<const void*>(callback),
-                         {{reinterpret_cast<const void*>(&keyboard), "keyboard"}}) +
-            ")",
-        callback);
+    forward<glutKeyboardFunc>("glutKeyboardFunc",
+                              "glutKeyboardFunc(" +
+                                  callbackName(reinterpret_cast<const void*>(callback),
+                                               {{reinterpret_cast<const void*>(&keyboard), "keyboard"}}) +
+                                  ")",
+                              callback);
 }
-void glutIdleFunc(void (*callback)()) { forward<void (*)(void (*)())>("glutIdleFunc", "glutIdleFunc", callback); }
+void glutIdleFunc(void (*callback)()) { forward<glutIdleFunc>("glutIdleFunc", "glutIdleFunc", callback); }
 void glutSpecialFunc(void (*callback)(int, int, int))
 {
-    forward<void (*)(void (*)(int, int, int))>("glutSpecialFunc", "glutSpecialFunc", callback);
+    forward<glutSpecialFunc>("glutSpecialFunc", "glutSpecialFunc", callback);
 }
 void glutMouseFunc(void (*callback)(int, int, int, int))
 {
-    forward<void (*)(void (*)(int, int, int, int))>("glutMouseFunc", "glutMouseFunc", callback);
+    forward<glutMouseFunc>("glutMouseFunc", "glutMouseFunc", callback);
 }
 void glutTimerFunc(unsigned int time, void (*callback)(int), int value)
 {
-    forward<void (*)(unsigned int, void (*)(int), int)>("glutTimerFunc", "glutTimerFunc", time, callback, value);
+    forward<glutTimerFunc>("glutTimerFunc", "glutTimerFunc", time, callback, value);
 }

@@ -12,6 +12,7 @@ namespace {
 XServer server;
 bool opened = false;
 std::string failure;
+void (*opener)() = openWindow;
 
 // Opens the context when the tests run, not when they are only listed.
 class GlContextEnvironment : public ::testing::Environment {
@@ -23,7 +24,7 @@ public:
             failure = server.failure;
             return;
         }
-        openWindow();
+        opener();
         opened = true;
     }
 
@@ -35,6 +36,8 @@ const auto* const environment =
     ::testing::AddGlobalTestEnvironment(new GlContextEnvironment);  // NOLINT(cppcoreguidelines-owning-memory)
 
 }  // namespace
+
+void openWindowWith(void (*open)()) { opener = open; }
 
 bool haveGlContext() { return opened; }
 

@@ -3,10 +3,13 @@
 #include "pixels.h"
 #include "requirements.h"
 
-// The program's own window and context, opened once per test process on a private X server.
-// False when no X server could start; the reason is in glContextFailure().
+// The program's own window and context, opened once per test process on a private X server, when the tests run (not
+// when they are only listed). False when no X server could start; the reason is in glContextFailure().
 bool haveGlContext();
 const char* glContextFailure();
+
+// Sets how the window is opened, openWindow unless a test process says otherwise; call before the tests run.
+void openWindowWith(void (*open)());
 
 // Reads the picture of the last frame, rows from the top.
 Image readFrame(int width, int height);

@@ -1,6 +1,5 @@
 #include "program_fixture.h"
 
-#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -18,29 +17,24 @@ int recordXError(Display* display, XErrorEvent* error)
     return 0;
 }
 
-constexpr double kWindowPoll = 0.1;  // seconds between looks for the window
-
 }  // namespace
 
 void ProgramTest::SetUp()
 {
     xErrors.clear();
     XSetErrorHandler(recordXError);
-    server = startXServer();
-    REQUIRE_OR_SKIP(!server.display.empty(), "no X server could start: " << server.failure);
-    x = openDisplay(server.display);
-    ASSERT_NE(x, nullptr) << "cannot connect to " << server.display;
+    std::string why;
+    const bool opened = openSession(session, why);
+    REQUIRE_OR_SKIP(opened || !server.display.empty(), why);
+    ASSERT_TRUE(opened) << why;
 }
 
 void ProgramTest::TearDown()
 {
-    stop();
     if (x != nullptr) {
         XSync(x, False);
-        XCloseDisplay(x);
-        x = nullptr;
     }
-    stopXServer(server);
+    closeSession(session);
     for (const std::string& error : xErrors) {
         ADD_FAILURE() << "X error: " << error;
     }
@@ -48,30 +42,11 @@ void ProgramTest::TearDown()
 
 void ProgramTest::start(Launch launch, const char* instance)
 {
-    if (launch.display.empty()) {
-        launch.display = server.display;
-    }
-    program = launchProgram(launch);
-    // A program that has ended will show no window: look for one a little at a time, and stop looking then.
-    Ending ending;
-    for (double waited = 0; window == None && !ending.ended && waited < kWindowTimeout; waited += kWindowPoll) {
-        window = findWindow(x, instance, kWindowPoll);
-        if (window == None) {
-            ending = waitForEnd(program, 0);
-        }
-    }
+    launchIn(session, std::move(launch));
     // Thrown, so that the test ends here with this one message: nothing after a failed start could tell anything.
-    if (window == None) {
-        std::ostringstream why;
-        if (ending.ended) {
-            why << "the program ended before it showed a window, "
-                << (ending.exited ? "with status " + std::to_string(ending.status)
-                                  : "by signal " + std::to_string(ending.signal));
-        } else {
-            why << "no window appeared in " << kWindowTimeout << " s";
-        }
-        why << "; the program wrote: \"" << stderrOf(program) << '"';
-        throw std::runtime_error(why.str());
+    std::string why;
+    if (!waitForWindow(session, instance, kWindowTimeout, why)) {
+        throw std::runtime_error(why);
     }
     startPicture = waitForSteadyPicture(x, window, kPictureTimeout);
     if (startPicture.width == 0) {
@@ -79,12 +54,7 @@ void ProgramTest::start(Launch launch, const char* instance)
     }
 }
 
-void ProgramTest::stop()
-{
-    stopProgram(program);
-    removeProgramFiles(program);
-    window = None;
-}
+void ProgramTest::stop() { endProgram(session); }
 
 long ProgramTest::waitForFrames(long frames, double settleSeconds)
 {

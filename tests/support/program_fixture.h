@@ -5,6 +5,7 @@
 #include "picture_assertions.h"
 #include "program.h"
 #include "requirements.h"
+#include "session.h"
 #include "x_client.h"
 #include "x_server.h"
 
@@ -36,9 +37,11 @@ protected:
     // returns the count then.
     long waitForFrames(long frames, double settleSeconds = 0.3);
 
-    XServer server;
-    Display* x = nullptr;
-    Program program;
-    Window window = None;
+    Session session;
+    // The session's parts, by the names the tests use.
+    XServer& server = session.server;
+    Display*& x = session.x;
+    Program& program = session.program;
+    Window& window = session.window;
     Image startPicture;
 };
