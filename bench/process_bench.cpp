@@ -50,13 +50,23 @@ long settleFrames(const Program& program, long frames, double quietSeconds)
     return waitForFramesToSettle(program, frames, quietSeconds, kTimeout);
 }
 
-bool measure(const char* path, const Options& options, Figures& out)
+// Opens the session; says why when it cannot.
+bool openSessionOrSay(Session& session)
 {
-    Session session;
     std::string why;
     if (!openSession(session, why)) {
         std::fprintf(stderr, "process_bench: %s\n", why.c_str());
         closeSession(session);
+        return false;
+    }
+    return true;
+}
+
+bool measure(const char* path, const Options& options, Figures& out)
+{
+    Session session;
+    std::string why;
+    if (!openSessionOrSay(session)) {
         return false;
     }
     const long long launched = monotonicNs();
@@ -183,9 +193,7 @@ bool instructions(const char* path, const char* frameFunction, const Options& op
     }
     Session session;
     std::string why;
-    if (!openSession(session, why)) {
-        std::fprintf(stderr, "process_bench: %s\n", why.c_str());
-        closeSession(session);
+    if (!openSessionOrSay(session)) {
         return false;
     }
     char outFile[] = "/tmp/orrery-callgrind-XXXXXX";

@@ -5,7 +5,6 @@
 #include <dlfcn.h>
 
 #include <cstdio>
-#include <utility>
 
 #include "controls/keyboard.h"
 #include "scene/frame.h"
@@ -42,15 +41,12 @@ void forward(const char* name, const std::string& line, Args... args)
     --insideLibrary;
 }
 
-// The name of a callback as the trace records it: a function of the program's, or another.
-std::string callbackName(const void* callback, std::initializer_list<std::pair<const void*, const char*>> known)
+// A callback's installation as the trace records it: the program's own callback by its name, or another, or none.
+template <typename Callback>
+std::string callbackLine(const char* function, Callback callback, Callback programs, const char* programsName)
 {
-    for (const auto& [address, name] : known) {
-        if (address == callback) {
-            return name;
-        }
-    }
-    return callback == nullptr ? "null" : "other";
+    const char* name = callback == programs ? programsName : callback == nullptr ? "null" : "other";
+    return std::string(function) + "(" + name + ")";
 }
 
 std::string floats4(const char* name, GLenum a, GLenum b, const GLfloat* v, int count)
@@ -212,29 +208,17 @@ int glutCreateWindow(const char* title)
 }
 void glutDisplayFunc(void (*callback)())
 {
-    forward<glutDisplayFunc>("glutDisplayFunc",
-                             "glutDisplayFunc(" +
-                                 callbackName(reinterpret_cast<const void*>(callback),
-                                              {{reinterpret_cast<const void*>(&display), "display"}}) +
-                                 ")",
+    forward<glutDisplayFunc>("glutDisplayFunc", callbackLine("glutDisplayFunc", callback, &display, "display"),
                              callback);
 }
 void glutReshapeFunc(void (*callback)(int, int))
 {
-    forward<glutReshapeFunc>("glutReshapeFunc",
-                             "glutReshapeFunc(" +
-                                 callbackName(reinterpret_cast<const void*>(callback),
-                                              {{reinterpret_cast<const void*>(&reshape), "reshape"}}) +
-                                 ")",
+    forward<glutReshapeFunc>("glutReshapeFunc", callbackLine("glutReshapeFunc", callback, &reshape, "reshape"),
                              callback);
 }
 void glutKeyboardFunc(void (*callback)(unsigned char, int, int))
 {
-    forward<glutKeyboardFunc>("glutKeyboardFunc",
-                              "glutKeyboardFunc(" +
-                                  callbackName(reinterpret_cast<const void*>(callback),
-                                               {{reinterpret_cast<const void*>(&keyboard), "keyboard"}}) +
-                                  ")",
+    forward<glutKeyboardFunc>("glutKeyboardFunc", callbackLine("glutKeyboardFunc", callback, &keyboard, "keyboard"),
                               callback);
 }
 void glutIdleFunc(void (*callback)()) { forward<glutIdleFunc>("glutIdleFunc", "glutIdleFunc", callback); }
