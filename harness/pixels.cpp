@@ -20,6 +20,48 @@ Rgb Image::at(int x, int y) const
     return {rgb[i], rgb[i + 1], rgb[i + 2]};
 }
 
+namespace {
+
+// How far apart two colours are, on their most different channel.
+int apart(Rgb a, Rgb b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
+
+// Dims the pixel, or marks it red.
+void mark(Image& image, int x, int y, bool beyond)
+{
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 3;
+    for (std::size_t c = 0; c < 3; ++c) {
+        image.rgb[i + c] = static_cast<std::uint8_t>(beyond ? (c == 0 ? 255 : 0) : image.rgb[i + c] / 4);
+    }
+}
+
+}  // namespace
+
+PictureDifference comparePictures(const Image& seen, const Image& expected, int perChannel, Image* marked)
+{
+    PictureDifference difference;
+    if (seen.width != expected.width || seen.height != expected.height) {
+        difference.sameSize = false;
+        return difference;
+    }
+    if (marked != nullptr) {
+        *marked = expected;
+    }
+    for (int y = 0; y < seen.height; ++y) {
+        for (int x = 0; x < seen.width; ++x) {
+            const int d = apart(seen.at(x, y), expected.at(x, y));
+            if (d > difference.worst) {
+                difference = {true, difference.beyond, d, x, y};
+            }
+            difference.beyond += d > perChannel ? 1 : 0;
+            if (marked != nullptr) {
+                mark(*marked, x, y, d > perChannel);
+            }
+        }
+    }
+    return difference;
+}
+
 int litRun(const Image& image, int x, int y, int dx, int dy, int threshold)
 {
     const auto lit = [&](int px, int py) {

@@ -22,6 +22,20 @@ struct Image {
 // A colour as text: "(r, g, b)".
 std::string describe(Rgb c);
 
+// How a picture seen differs from one expected.
+struct PictureDifference {
+    bool sameSize = true;
+    long beyond = 0;  // pixels that differ by more than the allowance on some channel
+    int worst = 0;    // the largest difference on any channel of any pixel, 0 … 255
+    int worstX = 0;   // where it is
+    int worstY = 0;
+};
+
+// Compares the pictures pixel by pixel, allowing perChannel levels on every channel. When marked is given it
+// receives the expected picture dimmed, with the pixels beyond the allowance in red.
+PictureDifference comparePictures(const Image& seen, const Image& expected, int perChannel = 0,
+                                  Image* marked = nullptr);
+
 // How many lit pixels the unbroken run through (x, y) holds, along a row (dx = 1) or a column (dy = 1).
 int litRun(const Image& image, int x, int y, int dx, int dy, int threshold = 24);
 

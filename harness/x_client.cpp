@@ -42,7 +42,11 @@ std::uint8_t channel(unsigned long pixel, unsigned long mask)
     return static_cast<std::uint8_t>((pixel & mask) >> __builtin_ctzl(mask));
 }
 
-bool samePixels(const Image& a, const Image& b) { return a.width == b.width && a.height == b.height && a.rgb == b.rgb; }
+bool samePixels(const Image& a, const Image& b)
+{
+    const PictureDifference difference = comparePictures(a, b);
+    return difference.sameSize && difference.beyond == 0;
+}
 
 bool anyLit(const Image& image)
 {

@@ -41,79 +41,42 @@
 
 ::testing::AssertionResult samePicture(const Image& a, const Image& b)
 {
-    if (a.width != b.width || a.height != b.height) {
+    const PictureDifference difference = comparePictures(a, b);
+    if (!difference.sameSize) {
         return ::testing::AssertionFailure()
                << "sizes differ: " << a.width << "x" << a.height << " and " << b.width << "x" << b.height;
     }
-    long differing = 0;
-    int firstX = -1;
-    int firstY = -1;
-    for (int y = 0; y < a.height; ++y) {
-        for (int x = 0; x < a.width; ++x) {
-            const Rgb p = a.at(x, y);
-            const Rgb q = b.at(x, y);
-            if (p.r != q.r || p.g != q.g || p.b != q.b) {
-                if (differing++ == 0) {
-                    firstX = x;
-                    firstY = y;
-                }
-            }
-        }
-    }
-    if (differing == 0) {
+    if (difference.beyond == 0) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << differing << " pixels differ; the first, (" << firstX << ", " << firstY
-                                         << "), is " << describe(a.at(firstX, firstY)) << " in one and "
-                                         << describe(b.at(firstX, firstY)) << " in the other";
+    const int x = difference.worstX;
+    const int y = difference.worstY;
+    return ::testing::AssertionFailure() << difference.beyond << " pixels differ; the most, (" << x << ", " << y
+                                         << "), is " << describe(a.at(x, y)) << " in one and " << describe(b.at(x, y))
+                                         << " in the other";
 }
 
 ::testing::AssertionResult matchesPicture(const Image& seen, const Image& expected, PictureTolerance tolerance,
                                           const std::string& diffPrefix)
 {
-    if (seen.width != expected.width || seen.height != expected.height) {
+    Image marked;
+    const PictureDifference difference = comparePictures(seen, expected, tolerance.perChannel, &marked);
+    if (!difference.sameSize) {
         writePng(diffPrefix + "-seen.png", seen);
         return ::testing::AssertionFailure()
                << "the picture is " << seen.width << "x" << seen.height << ", expected " << expected.width << "x"
                << expected.height << "; seen: " << diffPrefix << "-seen.png";
     }
-    Image diff = expected;
-    long beyond = 0;
-    int worst = 0;
-    int worstX = 0;
-    int worstY = 0;
-    for (int y = 0; y < seen.height; ++y) {
-        for (int x = 0; x < seen.width; ++x) {
-            const Rgb s = seen.at(x, y);
-            const Rgb e = expected.at(x, y);
-            const int apart = std::max({std::abs(s.r - e.r), std::abs(s.g - e.g), std::abs(s.b - e.b)});
-            const std::size_t i =
-                (static_cast<std::size_t>(y) * static_cast<std::size_t>(seen.width) + static_cast<std::size_t>(x)) * 3;
-            for (std::size_t c = 0; c < 3; ++c) {
-                diff.rgb[i + c] = static_cast<std::uint8_t>(diff.rgb[i + c] / 4);
-            }
-            if (apart > tolerance.perChannel) {
-                ++beyond;
-                diff.rgb[i] = 255;
-                diff.rgb[i + 1] = 0;
-                diff.rgb[i + 2] = 0;
-            }
-            if (apart > worst) {
-                worst = apart;
-                worstX = x;
-                worstY = y;
-            }
-        }
-    }
-    if (beyond <= tolerance.budget) {
+    if (difference.beyond <= tolerance.budget) {
         return ::testing::AssertionSuccess();
     }
     writePng(diffPrefix + "-seen.png", seen);
-    writePng(diffPrefix + "-diff.png", diff);
-    return ::testing::AssertionFailure() << beyond << " pixels differ by more than " << tolerance.perChannel
-                                         << " per channel (at most " << tolerance.budget << " may); the worst, ("
-                                         << worstX << ", " << worstY << "), is " << describe(seen.at(worstX, worstY))
-                                         << " where " << describe(expected.at(worstX, worstY))
-                                         << " was expected; seen: " << diffPrefix
+    writePng(diffPrefix + "-diff.png", marked);
+    const int x = difference.worstX;
+    const int y = difference.worstY;
+    return ::testing::AssertionFailure() << difference.beyond << " pixels differ by more than " << tolerance.perChannel
+                                         << " per channel (at most " << tolerance.budget << " may); the worst, (" << x
+                                         << ", " << y << "), is " << describe(seen.at(x, y)) << " where "
+                                         << describe(expected.at(x, y)) << " was expected; seen: " << diffPrefix
                                          << "-seen.png, differences: " << diffPrefix << "-diff.png";
 }
