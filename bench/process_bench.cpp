@@ -24,6 +24,7 @@
 namespace {
 
 constexpr int kStormPresses = 2000;
+constexpr int kWarmUpFrames = 3;   // frames under callgrind before counting: the first compile the driver's shaders
 constexpr double kTimeout = 60.0;  // seconds for any one wait, long enough for a start under callgrind
 
 struct Options {
@@ -215,7 +216,7 @@ bool instructions(const char* path, const char* frameFunction, const Options& op
         return settleFrames(run, before + 1, 0.2) > before;
     };
     // The first frames compile the driver's shaders; count only frames after them.
-    for (int i = 0; ok && i < 3; ++i) {
+    for (int i = 0; ok && i < kWarmUpFrames; ++i) {
         ok = frameAfterKey();
     }
     const std::string zero = onPath("callgrind_control") + " --zero " + std::to_string(run.pid) + " >/dev/null 2>&1";
@@ -246,16 +247,33 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-void row(const char* figure, double program, double baseline, int decimals)
+// A count with its thousands grouped: 2,000.
+std::string grouped(int count)
+{
+    const std::string digits = std::to_string(count);
+    std::string text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            text += ',';
+        }
+        text += digits[i];
+    }
+    return text;
+}
+
+// A storm row's figure: "storm of 2,000 presses: " and what.
+std::string storm(const char* what) { return "storm of " + grouped(kStormPresses) + " presses: " + what; }
+
+void row(const std::string& figure, double program, double baseline, int decimals)
 {
     char p[32];
     char b[32];
     std::snprintf(p, sizeof p, "%.*f", decimals, program);
     std::snprintf(b, sizeof b, "%.*f", decimals, baseline);
     if (baseline != 0) {
-        std::printf("| %s | %s | %s | %.3f |\n", figure, p, b, program / baseline);
+        std::printf("| %s | %s | %s | %.3f |\n", figure.c_str(), p, b, program / baseline);
     } else {
-        std::printf("| %s | %s | %s | %s |\n", figure, p, b, program == 0 ? "equal" : "n/a");
+        std::printf("| %s | %s | %s | %s |\n", figure.c_str(), p, b, program == 0 ? "equal" : "n/a");
     }
 }
 
@@ -298,18 +316,28 @@ int main(int argc, char** argv)
         return median(values);
     };
 
-    std::printf("| figure | program | baseline | ratio |\n|---|---|---|---|\n");
+    // How these figures were made, in one paragraph, then the rows; scripts/bench puts both into docs/benchmarks.md.
+    std::string about = "Whole processes are measured as the median of " + std::to_string(options.rounds) +
+                        " alternating runs, each on its own Xvfb";
+    if (options.callgrind) {
+        about += "; instructions are counted by callgrind over " + std::to_string(options.callgrindFrames) +
+                 " frames after " + std::to_string(kWarmUpFrames) +
+                 " warm-up frames, with the rasteriser on the drawing thread (`LP_NUM_THREADS=0`)";
+    }
+    about += ". Frames drawn for " + grouped(kStormPresses) +
+             " presses are fewer than the presses because the toolkit draws once for all the presses it has read "
+             "together; how many it reads together changes from run to run, so the storm's CPU is also given per "
+             "frame.";
+    std::printf("%s\n\n", about.c_str());
     row("start to first frame (ms)", med(ours, &Figures::startMs), med(bare, &Figures::startMs), 1);
     char idle[64];
     std::snprintf(idle, sizeof idle, "CPU in %.0f s idle (s)", options.idleSeconds);
     row(idle, med(ours, &Figures::idleCpuSeconds), med(bare, &Figures::idleCpuSeconds), 6);
-    row("storm of 2,000 presses: CPU (s)", med(ours, &Figures::stormCpuSeconds), med(bare, &Figures::stormCpuSeconds),
-        4);
-    row("storm of 2,000 presses: frames drawn", med(ours, &Figures::stormFrames), med(bare, &Figures::stormFrames), 0);
-    row("storm of 2,000 presses: CPU per frame drawn (ms)", med(ours, &Figures::stormCpuPerFrameMs),
+    row(storm("CPU (s)"), med(ours, &Figures::stormCpuSeconds), med(bare, &Figures::stormCpuSeconds), 4);
+    row(storm("frames drawn"), med(ours, &Figures::stormFrames), med(bare, &Figures::stormFrames), 0);
+    row(storm("CPU per frame drawn (ms)"), med(ours, &Figures::stormCpuPerFrameMs),
         med(bare, &Figures::stormCpuPerFrameMs), 2);
-    row("storm of 2,000 presses: until the last frame (ms)", med(ours, &Figures::catchUpMs),
-        med(bare, &Figures::catchUpMs), 0);
+    row(storm("until the last frame (ms)"), med(ours, &Figures::catchUpMs), med(bare, &Figures::catchUpMs), 0);
     row("peak resident memory (MiB)", med(ours, &Figures::peakMiB), med(bare, &Figures::peakMiB), 1);
 
     if (options.callgrind) {
@@ -324,7 +352,7 @@ int main(int argc, char** argv)
         for (const char* part : {"own", "toolkit", "driver", "system"}) {
             const std::string figure = std::string("share of a frame's instructions: ") +
                                        (std::strcmp(part, "own") == 0 ? "program's own code" : part) + " (%)";
-            row(figure.c_str(), 100 * a.share[part], 100 * b.share[part], 3);
+            row(figure, 100 * a.share[part], 100 * b.share[part], 3);
         }
     }
     return 0;
