@@ -76,10 +76,17 @@ void takeSteps(Display* display, Window window, const std::vector<Step>& steps)
     }
 }
 
+Image waitForSettledPicture(Display* display, Window window, const Program& program, double timeoutSeconds)
+{
+    if (framesDrawn(program) >= 0) {
+        waitForFramesToSettle(program, framesDrawn(program), kQuietSeconds, timeoutSeconds);
+    }
+    return waitForSteadyPicture(display, window, timeoutSeconds);
+}
+
 Image driveTo(Display* display, Window window, const Program& program, const std::vector<Step>& steps,
               double timeoutSeconds)
 {
     takeSteps(display, window, steps);
-    waitForFramesToSettle(program, framesDrawn(program), kQuietSeconds, timeoutSeconds);
-    return waitForSteadyPicture(display, window, timeoutSeconds);
+    return waitForSettledPicture(display, window, program, timeoutSeconds);
 }

@@ -37,7 +37,11 @@ bool readStates(const std::string& path, std::vector<State>& states, std::string
 // Takes the steps on the program's window: presses the keys and resizes the window.
 void takeSteps(Display* display, Window window, const std::vector<Step>& steps);
 
-// Takes the steps on the program's window, then waits until the program has drawn every frame they asked for
-// (its frames must be counted) and returns what the window shows; empty when no steady picture came in time.
+// The one rule for a picture that has settled: when the program's frames are counted, none has come for a while; and
+// the window shows the same picture, with something lit, twice running. Returns it; empty when none came in time.
+Image waitForSettledPicture(Display* display, Window window, const Program& program, double timeoutSeconds);
+
+// Takes the steps on the program's window, waits for the picture to settle and returns it; empty when none came in
+// time.
 Image driveTo(Display* display, Window window, const Program& program, const std::vector<Step>& steps,
               double timeoutSeconds);

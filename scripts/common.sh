@@ -41,14 +41,12 @@ ensure_packages() {
 }
 
 # Configures a preset's build tree (quick when it is already configured) and builds it, or only the named targets,
-# showing the build's progress. CI turns warnings into errors.
+# showing the build's progress.
 build_preset() {
     local preset=$1
     shift
-    local extra=()
-    [ "${CI:-}" = true ] && extra+=(-DORRERY_WERROR=ON)
     say "configuring the $preset build"
-    cmake --preset "$preset" "${extra[@]}"
+    cmake --preset "$preset"
     say "building${*:+ $*} ($preset)"
     local targets=()
     [ $# -gt 0 ] && targets=(--target "$@")

@@ -122,7 +122,7 @@ int captureIn(Session& session, const Options& options)
     int status = 0;
     if (!waitForWindow(session, "orrery", kTimeout, why)) {
         status = fail(why);
-    } else if (waitForSteadyPicture(session.x, session.window, kTimeout).width == 0) {
+    } else if (waitForSettledPicture(session.x, session.window, session.program, kTimeout).width == 0) {
         status = fail("the window never showed the scene");
     } else {
         Image picture = driveTo(session.x, session.window, session.program, options.steps, kTimeout);

@@ -7,6 +7,7 @@
 #include <X11/Xutil.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 
@@ -16,6 +17,7 @@ namespace {
 constexpr char kTitleUtf8[] = "\xED\x83\x9C\xEC\x96\x91\xEA\xB3\x84";
 
 constexpr int kIconSizes[] = {16, 32, 48, 64, 128};  // pixels, each as wide as high
+constexpr long kEndPollMs = 100;                     // between looks at whether the program has ended
 constexpr int kIconTolerance = 1;                    // per channel, alpha included, 0 … 255
 
 // The properties a window manager reads when it takes a window in.
@@ -40,30 +42,32 @@ std::string atomName(Display* x, Atom atom)
     return text;
 }
 
-bool nextEvent(Display* x, XEvent& event, std::chrono::steady_clock::time_point deadline)
+// The next event, or false at the deadline or once the program has ended.
+bool nextEvent(Display* x, Program& program, XEvent& event, std::chrono::steady_clock::time_point deadline)
 {
     while (XPending(x) == 0) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
+        if (left.count() <= 0 || waitForEnd(program, 0).ended) {
             return false;
         }
         pollfd p{ConnectionNumber(x), POLLIN, 0};
-        poll(&p, 1, static_cast<int>(left.count()));
+        poll(&p, 1, static_cast<int>(std::min<long>(left.count(), kEndPollMs)));
     }
     XNextEvent(x, &event);
     return true;
 }
 
-// Runs the window manager until the window has been mapped and settleSeconds more have passed, or the timeout.
-Arrival manageUntilMapped(Display* x, double timeoutSeconds, double settleSeconds)
+// Runs the window manager until the window has been mapped and settleSeconds more have passed, or the timeout, or
+// the program has ended.
+Arrival manageUntilMapped(Display* x, Program& program, double timeoutSeconds, double settleSeconds)
 {
     Arrival arrival;
     const auto start = std::chrono::steady_clock::now();
     auto deadline = start + std::chrono::duration<double>(timeoutSeconds);
     bool settling = false;
     XEvent event{};
-    while (nextEvent(x, event, std::chrono::time_point_cast<std::chrono::steady_clock::duration>(deadline))) {
+    while (nextEvent(x, program, event, std::chrono::time_point_cast<std::chrono::steady_clock::duration>(deadline))) {
         if (event.type == CreateNotify && event.xcreatewindow.parent == DefaultRootWindow(x)) {
             XSelectInput(x, event.xcreatewindow.window, PropertyChangeMask);
         } else if (event.type == ConfigureRequest) {
@@ -106,7 +110,7 @@ TEST_F(IdentityTest, TheWindowIsFullyItselfWhenItFirstAsksToBeMapped)
     Launch launch;
     launch.display = server.display;
     program = launchProgram(launch);
-    const Arrival arrival = manageUntilMapped(x, kWindowTimeout, 1.0);
+    const Arrival arrival = manageUntilMapped(x, program, kWindowTimeout, 1.0);
     ASSERT_NE(arrival.window, None) << "no MapRequest came; the program wrote: " << stderrOf(program);
     EXPECT_EQ(arrival.mapRequests, 1) << "the window asked to be mapped more than once";
     for (const std::string& name : arrival.changedAfterMapRequest) {

@@ -48,7 +48,7 @@ void ProgramTest::start(Launch launch, const char* instance)
     if (!waitForWindow(session, instance, kWindowTimeout, why)) {
         throw std::runtime_error(why);
     }
-    startPicture = waitForSteadyPicture(x, window, kPictureTimeout);
+    startPicture = waitForSettledPicture(x, window, program, kPictureTimeout);
     if (startPicture.width == 0) {
         throw std::runtime_error("the window never showed the scene");
     }

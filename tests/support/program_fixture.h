@@ -6,6 +6,7 @@
 #include "program.h"
 #include "requirements.h"
 #include "session.h"
+#include "steps.h"
 #include "x_client.h"
 #include "x_server.h"
 
