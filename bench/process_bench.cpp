@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "probes.h"
 #include "program.h"
 #include "session.h"
 

@@ -61,14 +61,5 @@ long long monotonicNs();
 // quietSeconds; returns the count then.
 long waitForFramesToSettle(const Program& program, long frames, double quietSeconds, double timeoutSeconds);
 
-// The program's resident memory now, in KiB.
-long residentKiB(const Program& program);
-
-// The most resident memory the program has had, in KiB.
-long peakResidentKiB(const Program& program);
-
-// The CPU time all the program's threads have used so far, user and system, in nanoseconds.
-long long cpuNs(const Program& program);
-
 // Removes the files the program's run left behind.
 void removeProgramFiles(Program& program);

@@ -1,3 +1,4 @@
+#include "probes.h"
 #include "program_fixture.h"
 
 #include <sys/wait.h>

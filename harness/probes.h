@@ -1,0 +1,14 @@
+#pragma once
+
+#include "program.h"
+
+// What a running program uses: its memory and its CPU time.
+
+// The program's resident memory now, in KiB.
+long residentKiB(const Program& program);
+
+// The most resident memory the program has had, in KiB.
+long peakResidentKiB(const Program& program);
+
+// The CPU time all the program's threads have used so far, user and system, in nanoseconds.
+long long cpuNs(const Program& program);
