@@ -6,8 +6,6 @@
 
 #include "bare_frame.h"
 #include "controls/key_action.h"
-#include "scene/lighting.h"
-#include "shell/reshape.h"
 #include "shell/window.h"
 
 namespace {
@@ -28,14 +26,10 @@ int main()
     char* argv[] = {name, nullptr};
     int argc = 1;
     glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(kWindowWidth, kWindowHeight);
-    glutInitWindowPosition(kWindowX, kWindowY);
-    glutCreateWindow(kWindowTitle);
-    initRendering();
+    // The program's own window and GL set-up; then the bare frame and keys in place of the program's callbacks.
+    openWindow();
     prepareBareFrame();
     glutDisplayFunc(bareFrame);
-    glutReshapeFunc(reshape);
     glutKeyboardFunc(bareKeyboard);
     glutMainLoop();
 }
