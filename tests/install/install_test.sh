@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs into a temporary prefix and packages as a .deb, and checks what lands where:
-#   install_test.sh BUILD_DIR SOURCE_DIR CHECK
-# CHECK is one of: files, desktop, metainfo, manual, icons, package.
+#   install_test.sh BUILD_DIR SOURCE_DIR CHECK [SCREENSHOT_TOOL]
+# CHECK is one of: files, desktop, metainfo, manual, icons, package, and installed (with SCREENSHOT_TOOL as a 4th
+# argument).
 set -uo pipefail
 build=$1
 source=$2
@@ -101,6 +102,17 @@ package)
     [ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "no Description"
     lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
     printf 'Depends: %s\n' "$depends"
+    ;;
+installed)
+    # Installs the package on this machine for real, starts the installed program and takes the package off again:
+    # only in CI, which runs as root on a machine of its own; skipped (77) elsewhere.
+    [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ] || exit 77
+    screenshot=$4
+    cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" >"$work/cpack.log" 2>&1 ||
+        { cat "$work/cpack.log" >&2; fail "cpack -G DEB"; exit 1; }
+    dpkg -i "$work"/package/orrery_*.deb >"$work/dpkg.log" 2>&1 || fail "dpkg -i: $(cat "$work/dpkg.log")"
+    ORRERY_PROGRAM=/usr/bin/orrery "$screenshot" "$work/installed.png" d || fail "the installed program did not run"
+    dpkg -r orrery >/dev/null 2>&1 || fail "dpkg -r orrery"
     ;;
 *)
     fail "unknown check $check"
