@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <span>
 
 namespace {
 
@@ -145,28 +146,10 @@ TEST_F(IdentityTest, TheWindowIsFullyItselfWhenItFirstAsksToBeMapped)
         EXPECT_EQ(icon[at], static_cast<unsigned long>(size));
         EXPECT_EQ(icon[at + 1], static_cast<unsigned long>(size));
         at += 2;
-        int width = 0;
-        int height = 0;
-        std::vector<std::uint32_t> png;
-        const std::string path = std::string(ORRERY_ICONS_DIR) + "/orrery-" + std::to_string(size) + ".png";
-        ASSERT_TRUE(readPngArgb(path, width, height, png)) << path;
-        ASSERT_LE(at + png.size(), icon.size()) << "the icon ends inside this size";
-        int worst = 0;
-        std::size_t worstAt = 0;
-        for (std::size_t i = 0; i < png.size(); ++i) {
-            for (const int shift : {24, 16, 8, 0}) {
-                const int seen = static_cast<int>((icon[at + i] >> shift) & 0xFFU);
-                const int expected = static_cast<int>((png[i] >> shift) & 0xFFU);
-                if (std::abs(seen - expected) > worst) {
-                    worst = std::abs(seen - expected);
-                    worstAt = i;
-                }
-            }
-        }
-        EXPECT_LE(worst, kIconTolerance) << "pixel (" << worstAt % static_cast<std::size_t>(size) << ", "
-                                         << worstAt / static_cast<std::size_t>(size) << ") is " << std::hex
-                                         << icon[at + worstAt] << " where the PNG has " << png[worstAt];
-        at += png.size();
+        const auto pixels = static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
+        ASSERT_LE(at + pixels, icon.size()) << "the icon ends inside this size";
+        EXPECT_TRUE(matchesInstalledIcon(std::span(icon).subspan(at, pixels), size, kIconTolerance));
+        at += pixels;
     }
     EXPECT_EQ(at, icon.size()) << "the icon holds more than the promised sizes";
 }

@@ -1,6 +1,5 @@
 // What a user sees, in the states stored beside this file: each was made by scripts/pictures, looked at, and
 // checked against the model's figures before it was committed. The program's own tables are not the oracle here.
-#include <algorithm>
 #include <filesystem>
 
 #include "program_fixture.h"
@@ -40,14 +39,7 @@ TEST_P(PictureTest, LooksAsStored)
     EXPECT_TRUE(looksAsStored(seen, state.name, rendererOn(server.display)));
 }
 
-// A state's name as a test's name, which may hold only letters, digits and underscores.
-std::string testName(const ::testing::TestParamInfo<State>& param)
-{
-    std::string name = param.param.name;
-    std::replace(name.begin(), name.end(), '-', '_');
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Stored, PictureTest, ::testing::ValuesIn(everyStoredState()), testName);
+INSTANTIATE_TEST_SUITE_P(Stored, PictureTest, ::testing::ValuesIn(everyStoredState()),
+                         [](const auto& test) { return asTestName(test.param.name); });
 
 }  // namespace

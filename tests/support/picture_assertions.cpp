@@ -1,7 +1,10 @@
 #include "picture_assertions.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <sstream>
+#include <vector>
 
 ::testing::AssertionResult matchesProbe(const Image& image, const Probe& probe)
 {
@@ -79,4 +82,40 @@
                                          << ", " << y << "), is " << describe(seen.at(x, y)) << " where "
                                          << describe(expected.at(x, y)) << " was expected; seen: " << diffPrefix
                                          << "-seen.png, differences: " << diffPrefix << "-diff.png";
+}
+
+::testing::AssertionResult matchesInstalledIcon(std::span<const unsigned long> pixels, int size, int tolerance)
+{
+    const std::string path = std::string(ORRERY_ICONS_DIR) + "/orrery-" + std::to_string(size) + ".png";
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> png;
+    if (!readPngArgb(path, width, height, png)) {
+        return ::testing::AssertionFailure() << "cannot read " << path;
+    }
+    if (png.size() != pixels.size()) {
+        return ::testing::AssertionFailure()
+               << "the icon holds " << pixels.size() << " pixels where " << path << " has " << png.size();
+    }
+    int worst = 0;
+    std::size_t worstAt = 0;
+    for (std::size_t i = 0; i < png.size(); ++i) {
+        for (const int shift : {24, 16, 8, 0}) {
+            const int apart =
+                std::abs(static_cast<int>((pixels[i] >> shift) & 0xFFU) - static_cast<int>((png[i] >> shift) & 0xFFU));
+            if (apart > worst) {
+                worst = apart;
+                worstAt = i;
+            }
+        }
+    }
+    if (worst <= tolerance) {
+        return ::testing::AssertionSuccess();
+    }
+    const auto side = static_cast<std::size_t>(size);
+    // One stream, so that the pixels show in hexadecimal.
+    std::ostringstream text;
+    text << "icon pixel (" << worstAt % side << ", " << worstAt / side << ") is " << std::hex << pixels[worstAt]
+         << " where " << path << " has " << png[worstAt] << std::dec << ", " << worst << " levels apart";
+    return ::testing::AssertionFailure() << text.str();
 }

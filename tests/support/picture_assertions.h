@@ -3,6 +3,7 @@
 // Assertions on pictures, for GoogleTest: each failure names the pixel, the colour expected and the colour seen.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 #include "pixels.h"
@@ -39,3 +40,7 @@ struct PictureTolerance {
 // diffPrefix + "-seen.png" and diffPrefix + "-diff.png", and names them, the count, and the worst pixel.
 ::testing::AssertionResult matchesPicture(const Image& seen, const Image& expected, PictureTolerance tolerance,
                                           const std::string& diffPrefix);
+
+// Whether an icon as a window carries it (size x size pixels of 0xAARRGGBB, rows from the top) is the installed PNG
+// icon of that size, within tolerance on every channel, alpha included; the failure names the worst pixel.
+::testing::AssertionResult matchesInstalledIcon(std::span<const unsigned long> pixels, int size, int tolerance);

@@ -1,5 +1,6 @@
 #include "stored_pictures.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -22,6 +23,12 @@ std::vector<State> storedStates(std::string& why)
 }
 
 std::string storedPicturePath(const std::string& state) { return kPictures + "/" + state + ".png"; }
+
+std::string asTestName(std::string stateName)
+{
+    std::replace(stateName.begin(), stateName.end(), '-', '_');
+    return stateName;
+}
 
 std::string recordedRenderer()
 {

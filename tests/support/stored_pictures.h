@@ -20,6 +20,9 @@ std::string storedPicturePath(const std::string& state);
 // The name of the renderer the pictures were made with, from renderer.txt; empty when none is recorded.
 std::string recordedRenderer();
 
+// A state's name as a test's name, which may hold only letters, digits and underscores.
+std::string asTestName(std::string stateName);
+
 // Checks that seen is the stored picture of the state: exactly, when it was drawn by the recorded renderer, and
 // within a tolerance otherwise. On a difference it writes what was seen and a picture of the differences, and names
 // them.

@@ -66,26 +66,7 @@ TEST_F(WineTest, OpensItsWindowAsItselfAndEndsWithEscape)
 
     const std::vector<unsigned long> icon = iconOfSize(propertyOf(x, window, "_NET_WM_ICON").items, kIconSize);
     ASSERT_EQ(icon.size(), static_cast<std::size_t>(kIconSize * kIconSize)) << "no icon of " << kIconSize << " pixels";
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> png;
-    const std::string path = std::string(ORRERY_ICONS_DIR) + "/orrery-" + std::to_string(kIconSize) + ".png";
-    ASSERT_TRUE(readPngArgb(path, width, height, png)) << path;
-    ASSERT_EQ(png.size(), icon.size());
-    int worst = 0;
-    std::size_t worstAt = 0;
-    for (std::size_t i = 0; i < png.size(); ++i) {
-        for (const int shift : {24, 16, 8, 0}) {
-            const int apart =
-                std::abs(static_cast<int>((icon[i] >> shift) & 0xFFU) - static_cast<int>((png[i] >> shift) & 0xFFU));
-            if (apart > worst) {
-                worst = apart;
-                worstAt = i;
-            }
-        }
-    }
-    EXPECT_LE(worst, kIconTolerance) << "icon pixel (" << worstAt % kIconSize << ", " << worstAt / kIconSize << ") is "
-                                     << std::hex << icon[worstAt] << " where " << path << " has " << png[worstAt];
+    EXPECT_TRUE(matchesInstalledIcon(icon, kIconSize, kIconTolerance));
 
     pressKey(x, XK_Escape);
     expectExitZero(kEndTimeout, "Escape");
@@ -109,14 +90,7 @@ TEST_P(WinePictureTest, LooksAsOnLinux)
     EXPECT_TRUE(looksAsStored(seen, state->name, rendererOn(server.display)));
 }
 
-// A state's name as a test's name, which may hold only letters, digits and underscores.
-std::string testName(const ::testing::TestParamInfo<const char*>& param)
-{
-    std::string name = param.param;
-    std::replace(name.begin(), name.end(), '-', '_');
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Stored, WinePictureTest, ::testing::ValuesIn(kStates), testName);
+INSTANTIATE_TEST_SUITE_P(Stored, WinePictureTest, ::testing::ValuesIn(kStates),
+                         [](const auto& test) { return asTestName(test.param); });
 
 }  // namespace
