@@ -49,8 +49,10 @@ desktop)
 metainfo)
     install_into "$work/prefix"
     metainfo=$work/prefix/share/metainfo/$id.metainfo.xml
+    # Judged by its status and its findings (one a line, E: W: I: or P:), not by its words or symbols, which follow
+    # the locale: without one its tick prints as "?".
     out=$(appstreamcli validate-tree --no-net --pedantic "$work/prefix" 2>&1) || fail "appstreamcli validate-tree: $out"
-    grep -q '^✔' <<<"$out" && ! grep -qE '^[EWIP]:' <<<"$out" || fail "appstreamcli says: $out"
+    ! grep -qE '^[EWIP]:' <<<"$out" || fail "appstreamcli says: $out"
     launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
     [ -f "$work/prefix/share/applications/$launchable" ] || fail "the launchable $launchable is not an installed entry"
     binary=$(sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$metainfo")
