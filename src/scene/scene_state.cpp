@@ -6,7 +6,9 @@ void stepAngle(std::int32_t& angle, std::int32_t step) { angle = (angle + step) 
 
 void moveCamera(int direction)
 {
-    // The sum is formed in double and rounded once, so +1 then -1 lands back on 5.0 exactly.
+    // The sum is formed in double and rounded to float once, as `float += double` does: steps in float arithmetic
+    // would round every step and drift onto another path (after 100 steps from 5.0, -9.3132257e-07 instead of
+    // -9.3057753e-07).
     sceneState.cameraDistance =
         static_cast<float>(static_cast<double>(sceneState.cameraDistance) + direction * kZoomStep);
 }
