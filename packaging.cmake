@@ -46,8 +46,8 @@ foreach(line IN LISTS changelog_lines)
 endforeach()
 string(STRIP "${ORRERY_RELEASES}" ORRERY_RELEASES)
 set(ORRERY_RELEASES "    ${ORRERY_RELEASES}")
-configure_file(data/${ORRERY_ID}.metainfo.xml.in ${CMAKE_BINARY_DIR}/data/${ORRERY_ID}.metainfo.xml @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/data/${ORRERY_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+configure_file(data/${ORRERY_ID}.metainfo.xml.in ${CMAKE_CURRENT_BINARY_DIR}/data/${ORRERY_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/data/${ORRERY_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES data/icons/orrery.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(size 16 22 24 32 48 64 128 256 512)
     install(FILES data/icons/orrery-${size}.png
@@ -58,18 +58,18 @@ endforeach()
 # The manual page and the changelog go compressed, as Debian's policy asks; gzip -n keeps the build reproducible.
 find_program(GZIP_EXECUTABLE gzip REQUIRED)
 set(ORRERY_VERSION ${PROJECT_VERSION})
-configure_file(data/orrery.6 ${CMAKE_BINARY_DIR}/data/orrery.6 @ONLY)
-foreach(source ${CMAKE_BINARY_DIR}/data/orrery.6 ${CMAKE_CURRENT_SOURCE_DIR}/data/changelog)
+configure_file(data/orrery.6 ${CMAKE_CURRENT_BINARY_DIR}/data/orrery.6 @ONLY)
+foreach(source ${CMAKE_CURRENT_BINARY_DIR}/data/orrery.6 ${CMAKE_CURRENT_SOURCE_DIR}/data/changelog)
     get_filename_component(name ${source} NAME)
-    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/data/${name}.gz
-        COMMAND ${GZIP_EXECUTABLE} -9nc ${source} > ${CMAKE_BINARY_DIR}/data/${name}.gz
+    add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/data/${name}.gz
+        COMMAND ${GZIP_EXECUTABLE} -9nc ${source} > ${CMAKE_CURRENT_BINARY_DIR}/data/${name}.gz
         DEPENDS ${source}
         VERBATIM)
-    list(APPEND compressed_docs ${CMAKE_BINARY_DIR}/data/${name}.gz)
+    list(APPEND compressed_docs ${CMAKE_CURRENT_BINARY_DIR}/data/${name}.gz)
 endforeach()
 add_custom_target(orrery_docs ALL DEPENDS ${compressed_docs})
-install(FILES ${CMAKE_BINARY_DIR}/data/orrery.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${CMAKE_BINARY_DIR}/data/changelog.gz README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/data/orrery.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/data/changelog.gz README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 
 set(CPACK_GENERATOR DEB)

@@ -1,7 +1,7 @@
 # freeglut for the Windows build: Debian's own freeglut source package, fetched through an apt configuration of the
 # build tree's own and built there once, as a static library, with the same toolchain as the program. Provides
 # GLUT::GLUT.
-set(freeglut_dir ${CMAKE_BINARY_DIR}/freeglut)
+set(freeglut_dir ${PROJECT_BINARY_DIR}/freeglut)
 set(freeglut_prefix ${freeglut_dir}/install)
 set(freeglut_library ${freeglut_prefix}/lib/libfreeglut_static.a)
 

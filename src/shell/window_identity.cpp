@@ -110,24 +110,38 @@ void giveIdentity(Display* display, Window window)
                     reinterpret_cast<const unsigned char*>(kIcon), static_cast<int>(std::size(kIcon)));
 }
 
+// Xlib's own XMapWindow, which this file's stands in front of; looked up once. Without it (an Xlib linked in
+// statically, say) no window could be shown, so the program says so and ends.
+int mapWindow(Display* display, Window window)
+{
+    using MapWindow = int (*)(Display*, Window);
+    static const auto next = reinterpret_cast<MapWindow>(dlsym(RTLD_NEXT, "XMapWindow"));
+    if (next == nullptr) {
+        std::fprintf(stderr, "orrery: cannot find Xlib's XMapWindow to show the window: %s\n", dlerror());
+        _exit(1);
+    }
+    return next(display, window);
+}
+
 }  // namespace
 
 void endAtOnceWhenServerLost() { XSetIOErrorHandler(endOnLostServer); }
 
 void nameWindow() {}
 
-// The toolkit creates and maps its window inside glutCreateWindow, and a window manager reads a window once, when it
-// first asks to be mapped: so the window takes its identity here, on its way to the map. The executable exports
-// this function, so the toolkit's own call to Xlib's comes here first.
-extern "C" int XMapWindow(Display* display, Window window)
+// The toolkit creates and maps its window inside glutCreateWindow, and the window takes its identity here, on its way
+// to the map. A window manager reads WM_CLASS only while the window is withdrawn, that is before the map; the title
+// and the icon given here too spare the first frame a Latin-1 title and a generic icon. The executable exports this
+// function (with default visibility, whatever the build's default), so the toolkit's own call to Xlib's comes here
+// first.
+extern "C" __attribute__((visibility("default"))) int XMapWindow(Display* display, Window window)
 {
-    static const auto next = reinterpret_cast<int (*)(Display*, Window)>(dlsym(RTLD_NEXT, "XMapWindow"));
     static bool named = false;
     if (!named && isTopLevel(display, window)) {
         named = true;
         giveIdentity(display, window);
     }
-    return next(display, window);
+    return mapWindow(display, window);
 }
 
 #elif defined(_WIN32)
