@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bare_frame.h"
+#include "frame_grab.h"
 #include "scene/frame.h"
 #include "shell/reshape.h"
 #include "shell/window.h"
@@ -47,22 +48,10 @@ void useSize(Size size)
 long differingPixels()
 {
     constexpr Size size{1000, 700};
-    std::vector<unsigned char> ours(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 3);
-    std::vector<unsigned char> bare(ours.size());
     useSize(size);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    display();
-    glReadPixels(0, 0, size.width, size.height, GL_RGB, GL_UNSIGNED_BYTE, ours.data());
-    bareFrame();
-    glReadPixels(0, 0, size.width, size.height, GL_RGB, GL_UNSIGNED_BYTE, bare.data());
-    long differing = 0;
-    for (std::size_t i = 0; i < ours.size(); i += 3) {
-        if (ours[i] != bare[i] || ours[i + 1] != bare[i + 1] || ours[i + 2] != bare[i + 2]) {
-            ++differing;
-        }
-    }
-    return differing;
+    const Image ours = frameDrawnBy(display, size.width, size.height);
+    const Image bare = frameDrawnBy(bareFrame, size.width, size.height);
+    return comparePictures(ours, bare).beyond;
 }
 
 template <void (*frame)()>
@@ -145,9 +134,9 @@ int main(int argc, char** argv)
 {
     const bool markdown = argc >= 2 && std::strcmp(argv[1], "--markdown") == 0;
     const bool shortRun = markdown && argc >= 3 && std::strcmp(argv[2], "--short") == 0;
-    XServer server = startToolkit(3840, 2160);
-    if (server.display.empty()) {
-        std::fprintf(stderr, "frame_bench: no X server: %s\n", server.failure.c_str());
+    const ToolkitServer toolkit(3840, 2160);
+    if (!toolkit.started()) {
+        std::fprintf(stderr, "frame_bench: no X server: %s\n", toolkit.failure().c_str());
         return 1;
     }
     openWindow();
@@ -165,6 +154,5 @@ int main(int argc, char** argv)
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
     }
-    stopToolkit(server);
     return status;
 }

@@ -2,8 +2,6 @@
 // time to the first frame, CPU used while idle, a storm of key presses, peak memory, and (under callgrind) the
 // instructions of one frame and where they go. Prints one table in Markdown.
 //   process_bench [--short] [--no-callgrind]
-#include "x_client.h"
-
 #include <X11/keysym.h>
 #include <unistd.h>
 
@@ -47,18 +45,16 @@ struct Figures {
 
 void sleepSeconds(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
 
-long settleFrames(const Program& program, long frames, double quietSeconds)
-{
-    return waitForFramesToSettle(program, frames, quietSeconds, kTimeout);
-}
-
-// Opens the session; says why when it cannot.
-bool openSessionOrSay(Session& session)
+// Opens a session and starts the program in it; says why when either fails.
+bool startIn(Session& session, const Launch& launch, double timeoutSeconds)
 {
     std::string why;
-    if (!openSession(session, why)) {
-        std::fprintf(stderr, "process_bench: %s\n", why.c_str());
-        closeSession(session);
+    if (!session.ready()) {
+        std::fprintf(stderr, "process_bench: %s\n", session.failure().c_str());
+        return false;
+    }
+    if (!session.start(launch, nullptr, timeoutSeconds, why)) {
+        std::fprintf(stderr, "process_bench: %s did not start: %s\n", launch.program.c_str(), why.c_str());
         return false;
     }
     return true;
@@ -67,39 +63,33 @@ bool openSessionOrSay(Session& session)
 bool measure(const char* path, const Options& options, Figures& out)
 {
     Session session;
-    std::string why;
-    if (!openSessionOrSay(session)) {
+    const long long launched = monotonicNs();
+    if (!startIn(session, {.program = path}, kTimeout)) {
         return false;
     }
-    const long long launched = monotonicNs();
-    launchIn(session, {.program = path, .countFrames = true});
-    Program& program = session.program;
-    const bool ok = settleFrames(program, 1, 0.0) >= 1 && waitForWindow(session, nullptr, kTimeout, why);
-    if (ok) {
-        out.startMs = static_cast<double>(lastFrameNs(program) - launched) / 1e6;
+    Program& program = session.program();
+    out.startMs = static_cast<double>(program.frameLog().front().ns - launched) / 1e6;
 
-        settleFrames(program, 1, 0.5);
-        const long long idleStart = cpuNs(program);
-        sleepSeconds(options.idleSeconds);
-        out.idleCpuSeconds = static_cast<double>(cpuNs(program) - idleStart) / 1e9;
+    const long long idleStart = cpuNs(program);
+    sleepSeconds(options.idleSeconds);
+    out.idleCpuSeconds = static_cast<double>(cpuNs(program) - idleStart) / 1e9;
 
-        const long framesBefore = framesDrawn(program);
-        const long long cpuBefore = cpuNs(program);
-        const long long keysSent = monotonicNs();
-        pressKey(session.x, XK_d, kStormPresses);
-        const long framesAfter = settleFrames(program, framesBefore + 1, 1.0);
-        out.catchUpMs = static_cast<double>(lastFrameNs(program) - keysSent) / 1e6;
-        out.stormCpuSeconds = static_cast<double>(cpuNs(program) - cpuBefore) / 1e9;
-        out.stormFrames = static_cast<double>(framesAfter - framesBefore);
-        out.stormCpuPerFrameMs = out.stormFrames > 0 ? 1000 * out.stormCpuSeconds / out.stormFrames : 0;
-        out.peakMiB = static_cast<double>(peakResidentKiB(program)) / 1024.0;
-        pressKey(session.x, XK_Escape);
-        waitForEnd(program, 5.0);
-    } else {
-        std::fprintf(stderr, "process_bench: %s showed no window: %s\n", path, why.c_str());
+    const long framesBefore = program.frames();
+    const long long cpuBefore = cpuNs(program);
+    const long long keysSent = monotonicNs();
+    session.press(XK_d, kStormPresses);
+    if (!session.waitUntilCaughtUp(kTimeout)) {
+        std::fprintf(stderr, "process_bench: %s did not catch up with the storm\n", path);
+        return false;
     }
-    closeSession(session);
-    return ok;
+    out.catchUpMs = static_cast<double>(program.frameLog().back().ns - keysSent) / 1e6;
+    out.stormCpuSeconds = static_cast<double>(cpuNs(program) - cpuBefore) / 1e9;
+    out.stormFrames = static_cast<double>(program.frames() - framesBefore);
+    out.stormCpuPerFrameMs = out.stormFrames > 0 ? 1000 * out.stormCpuSeconds / out.stormFrames : 0;
+    out.peakMiB = static_cast<double>(peakResidentKiB(program)) / 1024.0;
+    session.press(XK_Escape);
+    program.waitForEnd(5.0);
+    return true;
 }
 
 // Instructions by object, self cost only, from a callgrind output file.
@@ -193,43 +183,37 @@ bool instructions(const char* path, const char* frameFunction, const Options& op
         std::fprintf(stderr, "process_bench: valgrind is not installed\n");
         return false;
     }
-    Session session;
-    std::string why;
-    if (!openSessionOrSay(session)) {
-        return false;
-    }
     char outFile[] = "/tmp/orrery-callgrind-XXXXXX";
     close(mkstemp(outFile));
     const std::string program = path;
-    // One rasteriser thread, the caller's own, so that a frame's work is all counted within the frame.
-    launchIn(session, {.program = valgrind,
+    Session session;
+    // One rasteriser thread, the caller's own, so that a frame's work is all counted within the frame. Under callgrind
+    // everything runs some fifty times slower.
+    bool ok = startIn(session,
+                      {.program = valgrind,
                        .args = {"--tool=callgrind", std::string("--toggle-collect=") + frameFunction,
                                 std::string("--callgrind-out-file=") + outFile, program},
-                       .countFrames = true,
-                       .environment = {"LP_NUM_THREADS=0"}});
-    Program& run = session.program;
-    Display* x = session.x;
-    // Under callgrind everything runs some fifty times slower.
-    bool ok = settleFrames(run, 1, 1.0) >= 1 && waitForWindow(session, nullptr, kTimeout, why);
+                       .environment = {"LP_NUM_THREADS=0"}},
+                      kTimeout);
+    Program& run = session.program();
     const auto frameAfterKey = [&] {
-        const long before = framesDrawn(run);
-        pressKey(x, XK_d);
-        return settleFrames(run, before + 1, 0.2) > before;
+        const long before = run.frames();
+        session.press(XK_d);
+        return session.waitUntilCaughtUp(kTimeout) && run.frames() > before;
     };
     // The first frames compile the driver's shaders; count only frames after them.
     for (int i = 0; ok && i < kWarmUpFrames; ++i) {
         ok = frameAfterKey();
     }
-    const std::string zero = onPath("callgrind_control") + " --zero " + std::to_string(run.pid) + " >/dev/null 2>&1";
+    const std::string zero = onPath("callgrind_control") + " --zero " + std::to_string(run.pid()) + " >/dev/null 2>&1";
     ok = ok && std::system(zero.c_str()) == 0;
-    const long warmFrames = framesDrawn(run);
+    const long warmFrames = run.frames();
     for (int i = 0; ok && i < options.callgrindFrames; ++i) {
         ok = frameAfterKey();
     }
-    const long frames = framesDrawn(run) - warmFrames;
-    pressKey(x, XK_Escape);
-    ok = waitForEnd(run, 120.0).ended && ok;
-    closeSession(session);
+    const long frames = run.frames() - warmFrames;
+    session.press(XK_Escape);
+    ok = run.waitForEnd(120.0).ended && ok;
     if (ok) {
         const InstructionCount count = readCallgrind(outFile);
         const std::string own = program.substr(program.find_last_of('/') + 1);

@@ -23,14 +23,14 @@ long statusField(pid_t pid, const char* field)
 
 }  // namespace
 
-long residentKiB(const Program& program) { return statusField(program.pid, "VmRSS:"); }
+long residentKiB(const Program& program) { return statusField(program.pid(), "VmRSS:"); }
 
-long peakResidentKiB(const Program& program) { return statusField(program.pid, "VmHWM:"); }
+long peakResidentKiB(const Program& program) { return statusField(program.pid(), "VmHWM:"); }
 
 long long cpuNs(const Program& program)
 {
     long long total = 0;
-    const std::string tasks = "/proc/" + std::to_string(program.pid) + "/task";
+    const std::string tasks = "/proc/" + std::to_string(program.pid()) + "/task";
     for (const auto& task :
          std::filesystem::directory_iterator(tasks, std::filesystem::directory_options::skip_permission_denied)) {
         std::ifstream schedstat(task.path() / "schedstat");

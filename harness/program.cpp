@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,14 +10,18 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kEndPoll = std::chrono::milliseconds(2);
+constexpr auto kActivityPoll = std::chrono::milliseconds(1);
+constexpr double kStopTimeout = 60.0;  // seconds for a killed program to be gone
 
 std::string temporaryFile(const char* prefix)
 {
@@ -28,8 +33,8 @@ std::string temporaryFile(const char* prefix)
     return path;
 }
 
-// Every variable of this process but DISPLAY, then DISPLAY as asked and the frame counter if wanted.
-std::vector<std::string> environmentFor(const Launch& launch, const std::string& framesPath)
+// Every variable of this process but DISPLAY, then DISPLAY as asked, the recorder if wanted and the launch's own.
+std::vector<std::string> environmentFor(const Launch& launch, int activityFd)
 {
     std::vector<std::string> env;
     std::string preload;
@@ -43,9 +48,9 @@ std::vector<std::string> environmentFor(const Launch& launch, const std::string&
     if (!launch.display.empty()) {
         env.push_back("DISPLAY=" + launch.display);
     }
-    if (launch.countFrames) {
-        preload += (preload.empty() ? "" : ":") + std::string(ORRERY_FRAME_COUNTER);
-        env.push_back("ORRERY_FRAME_COUNT_FILE=" + framesPath);
+    if (activityFd >= 0) {
+        preload += (preload.empty() ? "" : ":") + std::string(ORRERY_ACTIVITY_RECORDER);
+        env.push_back(std::string(kActivityFdVariable) + "=" + std::to_string(activityFd));
     }
     if (!launch.preload.empty()) {
         preload += (preload.empty() ? "" : ":") + launch.preload;
@@ -68,7 +73,21 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings)
     return pointers;
 }
 
-std::string programPath(const Launch& launch) { return launch.program.empty() ? programUnderTest() : launch.program; }
+// Memory for the recorder to write into, zeroed, and the descriptor the program inherits it by; -1 on failure.
+int sharedActivity(Activity*& activity)
+{
+    const int fd = memfd_create("orrery-activity", MFD_CLOEXEC);
+    if (fd < 0 || ftruncate(fd, sizeof(Activity)) != 0) {
+        return -1;
+    }
+    void* memory = mmap(nullptr, sizeof(Activity), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (memory == MAP_FAILED) {
+        close(fd);
+        return -1;
+    }
+    activity = static_cast<Activity*>(memory);
+    return fd;
+}
 
 }  // namespace
 
@@ -78,136 +97,147 @@ std::string programUnderTest()
     return chosen != nullptr && *chosen != '\0' ? chosen : ORRERY_EXECUTABLE;
 }
 
-Program launchProgram(const Launch& launch)
+Program::Program(const Launch& launch) : stderrPath_(temporaryFile("orrery-stderr"))
 {
-    Program program;
-    program.stderrPath = temporaryFile("orrery-stderr");
-    if (launch.countFrames) {
-        program.framesPath = temporaryFile("orrery-frames");
-    }
-    const int errFd = open(program.stderrPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    const int activityFd = launch.record ? sharedActivity(activity_) : -1;
+    const int errFd = open(stderrPath_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
 
-    const std::string path = programPath(launch);
+    // Everything the child needs is made here: between fork and exec it may only make async-signal-safe calls.
+    const std::string path = launch.program.empty() ? programUnderTest() : launch.program;
     std::vector<std::string> args;
     if (!launch.emptyArgv) {
         args.emplace_back(path);
         args.insert(args.end(), launch.args.begin(), launch.args.end());
     }
-    std::vector<std::string> env = environmentFor(launch, program.framesPath);
+    std::vector<std::string> env = environmentFor(launch, activityFd);
     std::vector<char*> argv = pointersTo(args);
     std::vector<char*> envp = pointersTo(env);
 
-    program.pid = fork();
-    if (program.pid == 0) {
+    pid_ = fork();
+    if (pid_ == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         const int devNull = open("/dev/null", O_RDONLY);
         dup2(devNull, STDIN_FILENO);
         dup2(errFd, STDERR_FILENO);
-        close(errFd);
+        if (activityFd >= 0) {
+            fcntl(activityFd, F_SETFD, 0);
+        }
         execve(path.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     close(errFd);
-    return program;
+    if (activityFd >= 0) {
+        close(activityFd);
+    }
 }
 
-Ending waitForEnd(Program& program, double timeoutSeconds)
+Program::~Program() { release(); }
+
+Program::Program(Program&& other) noexcept
+    : pid_(std::exchange(other.pid_, -1)),
+      ending_(other.ending_),
+      stderrPath_(std::move(other.stderrPath_)),
+      activity_(std::exchange(other.activity_, nullptr))
 {
-    Ending ending;
-    if (program.pid <= 0) {
-        return ending;
+    other.stderrPath_.clear();
+}
+
+Program& Program::operator=(Program&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        pid_ = std::exchange(other.pid_, -1);
+        ending_ = other.ending_;
+        stderrPath_ = std::exchange(other.stderrPath_, {});
+        activity_ = std::exchange(other.activity_, nullptr);
     }
-    const auto start = std::chrono::steady_clock::now();
+    return *this;
+}
+
+void Program::release()
+{
+    stop();
+    if (!stderrPath_.empty()) {
+        unlink(stderrPath_.c_str());
+        stderrPath_.clear();
+    }
+    if (activity_ != nullptr) {
+        munmap(activity_, sizeof(Activity));
+        activity_ = nullptr;
+    }
+}
+
+Ending Program::waitForEnd(double timeoutSeconds)
+{
+    if (pid_ <= 0) {
+        return ending_;
+    }
+    const auto start = Clock::now();
     const auto deadline = start + std::chrono::duration<double>(timeoutSeconds);
     int status = 0;
     while (true) {
-        const pid_t done = waitpid(program.pid, &status, WNOHANG);
-        if (done == program.pid) {
-            ending.ended = true;
-            ending.exited = WIFEXITED(status);
-            ending.status = ending.exited ? WEXITSTATUS(status) : -1;
-            ending.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-            ending.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            program.pid = -1;
-            return ending;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            ending_.ended = true;
+            ending_.exited = WIFEXITED(status);
+            ending_.status = ending_.exited ? WEXITSTATUS(status) : -1;
+            ending_.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+            ending_.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            pid_ = -1;
+            return ending_;
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return ending;
+        if (Clock::now() >= deadline) {
+            return {};
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(kEndPoll);
     }
 }
 
-void stopProgram(Program& program)
+void Program::stop()
 {
-    if (program.pid > 0) {
-        kill(program.pid, SIGKILL);
-        waitpid(program.pid, nullptr, 0);
-        program.pid = -1;
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitForEnd(kStopTimeout);
     }
 }
 
-std::string stderrOf(const Program& program)
+std::string Program::stderrText() const
 {
-    std::ifstream file(program.stderrPath);
+    std::ifstream file(stderrPath_);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
 }
 
-long framesDrawn(const Program& program)
+long Program::keysRead() const { return activity_ != nullptr ? static_cast<long>(activity_->keysRead.load()) : 0; }
+
+long Program::frames() const { return activity_ != nullptr ? static_cast<long>(activity_->frames.load()) : 0; }
+
+std::vector<FrameRecord> Program::frameLog() const
 {
-    if (program.framesPath.empty()) {
-        return -1;
+    std::vector<FrameRecord> log;
+    const long shown = frames();
+    const long first = shown > static_cast<long>(kFrameRing) ? shown - static_cast<long>(kFrameRing) + 1 : 1;
+    log.reserve(static_cast<std::size_t>(shown - first + 1));
+    for (long n = first; n <= shown; ++n) {
+        log.push_back(activity_->ring[static_cast<std::size_t>(n - 1) % kFrameRing]);
     }
-    std::ifstream file(program.framesPath);
-    long frames = 0;
-    file >> frames;
-    return frames;
+    return log;
 }
 
-long long lastFrameNs(const Program& program)
+bool Program::waitUntilCaughtUp(long keys, long frames, double timeoutSeconds)
 {
-    if (program.framesPath.empty()) {
-        return 0;
+    if (activity_ == nullptr) {
+        return false;
     }
-    std::ifstream file(program.framesPath);
-    long frames = 0;
-    long long ns = 0;
-    file >> frames >> ns;
-    return ns;
-}
-
-long long monotonicNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
-long waitForFramesToSettle(const Program& program, long frames, double quietSeconds, double timeoutSeconds)
-{
-    const long long deadline = monotonicNs() + static_cast<long long>(timeoutSeconds * 1e9);
-    const auto quiet = static_cast<long long>(quietSeconds * 1e9);
-    long seen = framesDrawn(program);
-    long long changed = monotonicNs();
-    while (monotonicNs() < deadline && (seen < frames || monotonicNs() - changed < quiet)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        const long now = framesDrawn(program);
-        if (now != seen) {
-            seen = now;
-            changed = monotonicNs();
+    const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (true) {
+        const Wait wait = unpackWait(activity_->lastWait.load());
+        if (wait.keysRead >= keys && wait.frames >= frames) {
+            return true;
         }
-    }
-    return seen;
-}
-
-void removeProgramFiles(Program& program)
-{
-    for (std::string* path : {&program.stderrPath, &program.framesPath}) {
-        if (!path->empty()) {
-            unlink(path->c_str());
-            path->clear();
+        if (Clock::now() >= deadline || waitForEnd(0).ended) {
+            return false;
         }
+        std::this_thread::sleep_for(kActivityPoll);
     }
 }

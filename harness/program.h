@@ -5,22 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "activity.h"
+
 // How to start the program under test.
 struct Launch {
     std::string program = {};            // the executable; empty for the one built with the tests or ORRERY_PROGRAM's
     std::vector<std::string> args = {};  // after the program name
     std::string display = {};            // the DISPLAY it gets; empty to start it with no DISPLAY at all
     bool emptyArgv = false;              // start it with argv = {NULL}, without even a program name
-    bool countFrames = false;            // preload the frame counter, read back with framesDrawn
+    bool record = true;                  // preload the activity recorder (off for programs it cannot see into)
     std::string preload = {};            // a further library to preload into the program, when not empty
     std::vector<std::string> environment = {};  // further NAME=value settings for the program
-};
-
-// A started program; its standard error goes to a file the test can read.
-struct Program {
-    pid_t pid = -1;
-    std::string stderrPath;
-    std::string framesPath;  // where the frame counter writes, when frames are counted
 };
 
 // How a program ended, or that it had not ended by the deadline.
@@ -36,30 +31,50 @@ struct Ending {
 // executable built with the harness.
 std::string programUnderTest();
 
-// Starts the program the launch names, by default the program under test.
-Program launchProgram(const Launch& launch);
+// A started program, ended (if it still runs) by the destructor, which also removes the files its run left. Its
+// standard error goes to a file; what it does is recorded (activity.h) unless the launch said not to.
+class Program {
+public:
+    Program() = default;  // no program
+    explicit Program(const Launch& launch);
+    ~Program();
+    Program(Program&& other) noexcept;
+    Program& operator=(Program&& other) noexcept;
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
 
-// Waits up to timeoutSeconds for the program to end; one that has not ended is left running.
-Ending waitForEnd(Program& program, double timeoutSeconds);
+    pid_t pid() const { return pid_; }  // -1 once it has ended and been waited for
 
-// Ends the program if it still runs.
-void stopProgram(Program& program);
+    // Waits up to timeoutSeconds for the program to end, and says how it ended (then and on every later call); one
+    // that has not ended is left running.
+    Ending waitForEnd(double timeoutSeconds);
 
-// What the program wrote to standard error so far.
-std::string stderrOf(const Program& program);
+    // Ends the program if it still runs.
+    void stop();
 
-// How many frames the program has shown so far; -1 when they are not counted.
-long framesDrawn(const Program& program);
+    // What the program wrote to standard error so far.
+    std::string stderrText() const;
 
-// When the program showed its last frame, as CLOCK_MONOTONIC nanoseconds; 0 before the first or when not counted.
-long long lastFrameNs(const Program& program);
+    // Whether its activity is recorded.
+    bool recorded() const { return activity_ != nullptr; }
 
-// Now, on the clock that lastFrameNs uses.
-long long monotonicNs();
+    // Key presses the program has read, and frames it has shown; 0 when not recorded.
+    long keysRead() const;
+    long frames() const;
 
-// Waits, up to timeoutSeconds, until the program has shown at least frames frames and then shows no more for
-// quietSeconds; returns the count then.
-long waitForFramesToSettle(const Program& program, long frames, double quietSeconds, double timeoutSeconds);
+    // The frames it has shown, oldest first: all of them, or the latest kFrameRing.
+    std::vector<FrameRecord> frameLog() const;
 
-// Removes the files the program's run left behind.
-void removeProgramFiles(Program& program);
+    // Waits up to timeoutSeconds until the program has gone back to waiting for events with at least keys key
+    // presses read and at least frames frames shown: it has then drawn everything those keys asked for. False at the
+    // timeout, when the program has ended, or when its activity is not recorded.
+    bool waitUntilCaughtUp(long keys, long frames, double timeoutSeconds);
+
+private:
+    void release();
+
+    pid_t pid_ = -1;
+    Ending ending_;
+    std::string stderrPath_;
+    Activity* activity_ = nullptr;
+};

@@ -1,6 +1,10 @@
 #include "session.h"
 
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
 #include <sstream>
+#include <utility>
 
 #include "x_client.h"
 
@@ -10,41 +14,49 @@ constexpr double kWindowPoll = 0.1;  // seconds between looks for the window
 
 }  // namespace
 
-bool openSession(Session& session, std::string& why)
+Session::Session()
 {
-    session.server = startXServer();
-    if (session.server.display.empty()) {
-        why = "no X server could start: " + session.server.failure;
-        return false;
+    if (!server_.started()) {
+        failure_ = "no X server could start: " + server_.failure();
+        return;
     }
-    session.x = openDisplay(session.server.display);
-    if (session.x == nullptr) {
-        why = "cannot connect to " + session.server.display;
-        return false;
+    x_ = openDisplay(server_.display());
+    if (x_ == nullptr) {
+        failure_ = "cannot connect to " + server_.display();
     }
-    return true;
 }
 
-void launchIn(Session& session, Launch launch)
+Session::~Session()
+{
+    endProgram();
+    disconnect();
+}
+
+Program& Session::launch(Launch launch)
 {
     if (launch.display.empty()) {
-        launch.display = session.server.display;
+        launch.display = server_.display();
     }
-    session.program = launchProgram(launch);
+    endProgram();
+    program_ = Program(launch);
+    keysSent_ = 0;
+    resizedSinceLastKey_ = false;
+    return program_;
 }
 
-bool waitForWindow(Session& session, const char* instance, double timeoutSeconds, std::string& why)
+bool Session::waitForWindow(const char* instance, double timeoutSeconds, std::string& why)
 {
     // A program that has ended will show no window: look for one a little at a time, and stop looking then.
     Ending ending;
-    session.window = None;
-    for (double waited = 0; session.window == None && !ending.ended && waited < timeoutSeconds; waited += kWindowPoll) {
-        session.window = findWindow(session.x, instance, kWindowPoll);
-        if (session.window == None) {
-            ending = waitForEnd(session.program, 0);
+    window_ = kNoWindow;
+    for (double waited = 0; window_ == kNoWindow && !ending.ended && waited < timeoutSeconds; waited += kWindowPoll) {
+        window_ = findWindow(x_, instance, kWindowPoll);
+        if (window_ == kNoWindow) {
+            ending = program_.waitForEnd(0);
         }
     }
-    if (session.window != None) {
+    if (window_ != kNoWindow) {
+        focusWindow(x_, window_);
         return true;
     }
     std::ostringstream text;
@@ -55,24 +67,81 @@ bool waitForWindow(Session& session, const char* instance, double timeoutSeconds
     } else {
         text << "no window appeared in " << timeoutSeconds << " s";
     }
-    text << "; the program wrote: \"" << stderrOf(session.program) << '"';
+    text << "; the program wrote: \"" << program_.stderrText() << '"';
     why = text.str();
     return false;
 }
 
-void endProgram(Session& session)
+bool Session::start(const Launch& launch, const char* instance, double timeoutSeconds, std::string& why)
 {
-    stopProgram(session.program);
-    removeProgramFiles(session.program);
-    session.window = None;
+    this->launch(launch);
+    if (!waitForWindow(instance, timeoutSeconds, why)) {
+        return false;
+    }
+    if (program_.recorded() && !waitUntilCaughtUp(timeoutSeconds)) {
+        why = "the window never showed a frame; the program wrote: \"" + program_.stderrText() + '"';
+        return false;
+    }
+    return true;
 }
 
-void closeSession(Session& session)
+void Session::press(KeySym key, int times)
 {
-    endProgram(session);
-    if (session.x != nullptr) {
-        XCloseDisplay(session.x);
-        session.x = nullptr;
+    keysSent_ += pressKey(x_, key, times);
+    resizedSinceLastKey_ = false;
+}
+
+void Session::type(const std::string& text)
+{
+    keysSent_ += typeText(x_, text);
+    resizedSinceLastKey_ = false;
+}
+
+void Session::resize(int width, int height)
+{
+    resizeWindow(x_, window_, width, height);
+    resizedSinceLastKey_ = true;
+}
+
+void Session::take(const std::vector<Step>& steps)
+{
+    for (const Step& step : steps) {
+        if (step.key != 0) {
+            press(step.key, step.count);
+        } else {
+            resize(step.width, step.height);
+        }
     }
-    stopXServer(session.server);
+}
+
+bool Session::waitUntilCaughtUp(double timeoutSeconds)
+{
+    if (resizedSinceLastKey_) {
+        // The program hears of a resize as an event the session cannot count; a key after it, which the toolkit
+        // reads after that event and hands to no callback, marks the point by which the program has seen it.
+        press(XK_Shift_L);
+    }
+    return program_.waitUntilCaughtUp(keysSent_, 1, timeoutSeconds);
+}
+
+Image Session::capture() const { return ::capture(x_, window_); }
+
+Image Session::drive(const std::vector<Step>& steps, double timeoutSeconds)
+{
+    take(steps);
+    return waitUntilCaughtUp(timeoutSeconds) ? capture() : Image{};
+}
+
+void Session::endProgram()
+{
+    program_.stop();
+    window_ = kNoWindow;
+}
+
+void Session::disconnect()
+{
+    if (x_ != nullptr) {
+        XCloseDisplay(x_);
+        x_ = nullptr;
+    }
 }

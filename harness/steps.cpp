@@ -1,13 +1,11 @@
 #include "steps.h"
 
+#include <X11/Xlib.h>
+
 #include <fstream>
 #include <sstream>
 
-#include "x_client.h"
-
 namespace {
-
-constexpr double kQuietSeconds = 0.3;  // no frame for this long: the program has caught up with the steps
 
 bool parseSize(const std::string& text, int& width, int& height)
 {
@@ -63,30 +61,4 @@ bool readStates(const std::string& path, std::vector<State>& states, std::string
         states.push_back(state);
     }
     return true;
-}
-
-void takeSteps(Display* display, Window window, const std::vector<Step>& steps)
-{
-    for (const Step& step : steps) {
-        if (step.key != NoSymbol) {
-            pressKey(display, step.key, step.count);
-        } else {
-            resizeWindow(display, window, step.width, step.height);
-        }
-    }
-}
-
-Image waitForSettledPicture(Display* display, Window window, const Program& program, double timeoutSeconds)
-{
-    if (framesDrawn(program) >= 0) {
-        waitForFramesToSettle(program, framesDrawn(program), kQuietSeconds, timeoutSeconds);
-    }
-    return waitForSteadyPicture(display, window, timeoutSeconds);
-}
-
-Image driveTo(Display* display, Window window, const Program& program, const std::vector<Step>& steps,
-              double timeoutSeconds)
-{
-    takeSteps(display, window, steps);
-    return waitForSettledPicture(display, window, program, timeoutSeconds);
 }

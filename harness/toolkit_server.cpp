@@ -4,23 +4,20 @@
 
 #include <cstdlib>
 
-XServer startToolkit(int width, int height)
+ToolkitServer::ToolkitServer(int width, int height) : server_(width, height)
 {
-    XServer server = startXServer(width, height);
-    if (!server.display.empty()) {
-        setenv("DISPLAY", server.display.c_str(), 1);
+    if (server_.started()) {
+        setenv("DISPLAY", server_.display().c_str(), 1);
         static char name[] = "orrery-test";
         char* argv[] = {name, nullptr};
         int argc = 1;
         glutInit(&argc, argv);
     }
-    return server;
 }
 
-void stopToolkit(XServer& server)
+ToolkitServer::~ToolkitServer()
 {
-    if (!server.display.empty()) {
+    if (server_.started()) {
         glutExit();
     }
-    stopXServer(server);
 }

@@ -2,9 +2,19 @@
 
 #include "x_server.h"
 
-// A private X server with the toolkit started on it, for a process that opens the program's window itself.
-// When the server cannot start, its display is empty and the toolkit is left alone.
-XServer startToolkit(int width = kScreenWidth, int height = kScreenHeight);
+// A private X server with the toolkit started on it, for a process that opens the program's window itself: the
+// constructor starts both (check started()); the destructor has the toolkit let go of the display first, since
+// losing the server under it would end the process.
+class ToolkitServer {
+public:
+    explicit ToolkitServer(int width = kScreenWidth, int height = kScreenHeight);
+    ~ToolkitServer();
+    ToolkitServer(const ToolkitServer&) = delete;
+    ToolkitServer& operator=(const ToolkitServer&) = delete;
 
-// Has the toolkit let go of the display, then stops the server; losing the server first would end the process.
-void stopToolkit(XServer& server);
+    bool started() const { return server_.started(); }
+    const std::string& failure() const { return server_.failure(); }
+
+private:
+    XServer server_;
+};

@@ -2,13 +2,13 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <functional>
 #include <thread>
 #include <vector>
 
@@ -46,23 +46,6 @@ bool samePixels(const Image& a, const Image& b)
 {
     const PictureDifference difference = comparePictures(a, b);
     return difference.sameSize && difference.beyond == 0;
-}
-
-bool anyLit(const Image& image)
-{
-    return std::ranges::any_of(image.rgb, [](std::uint8_t v) { return v != 0; });
-}
-
-// Captures until done says the picture is the one wanted or time runs out; returns the last capture.
-Image pollPicture(Display* display, Window window, double timeoutSeconds, const std::function<bool(const Image&)>& done)
-{
-    const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
-    Image image = capture(display, window);
-    while (!done(image) && Clock::now() < deadline) {
-        std::this_thread::sleep_for(kPollInterval);
-        image = capture(display, window);
-    }
-    return image;
 }
 
 // Other clients' windows may go away while the tree is read; that is no error of the test's, so their BadWindow
@@ -189,7 +172,7 @@ std::string textPropertyOf(Display* display, Window window, Atom property)
     return result;
 }
 
-void pressKey(Display* display, KeySym key, int times)
+long pressKey(Display* display, KeySym key, int times)
 {
     const KeyCode code = XKeysymToKeycode(display, key);
     const bool shifted = XkbKeycodeToKeysym(display, code, 0, 0) != key;
@@ -205,13 +188,22 @@ void pressKey(Display* display, KeySym key, int times)
         XTestFakeKeyEvent(display, shift, False, CurrentTime);
     }
     XSync(display, False);
+    return times + (shifted ? 1 : 0);
 }
 
-void typeText(Display* display, const std::string& text)
+long typeText(Display* display, const std::string& text)
 {
+    long presses = 0;
     for (const char c : text) {
-        pressKey(display, static_cast<KeySym>(static_cast<unsigned char>(c)));
+        presses += pressKey(display, static_cast<KeySym>(static_cast<unsigned char>(c)));
     }
+    return presses;
+}
+
+void focusWindow(Display* display, Window window)
+{
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
 }
 
 void resizeWindow(Display* display, Window window, int width, int height)
@@ -258,23 +250,13 @@ Image capture(Display* display, Window window)
     return image;
 }
 
-Image waitForSteadyPicture(Display* display, Window window, double timeoutSeconds)
-{
-    Image previous;
-    Image image = pollPicture(display, window, timeoutSeconds, [&](const Image& now) {
-        const bool steady = anyLit(now) && samePixels(now, previous);
-        previous = now;
-        return steady;
-    });
-    return anyLit(image) ? image : Image{};
-}
-
-Image waitForChange(Display* display, Window window, const Image& before, double timeoutSeconds)
-{
-    return pollPicture(display, window, timeoutSeconds, [&](const Image& now) { return !samePixels(now, before); });
-}
-
 Image waitForPicture(Display* display, Window window, const Image& target, double timeoutSeconds)
 {
-    return pollPicture(display, window, timeoutSeconds, [&](const Image& now) { return samePixels(now, target); });
+    const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    Image image = capture(display, window);
+    while (!samePixels(image, target) && Clock::now() < deadline) {
+        std::this_thread::sleep_for(kPollInterval);
+        image = capture(display, window);
+    }
+    return image;
 }

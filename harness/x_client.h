@@ -1,12 +1,10 @@
 #pragma once
 
-// Xlib's None and Bool macros clash with GoogleTest's names: a test includes GoogleTest before this.
-#include <X11/Xlib.h>
-
 #include <string>
 #include <vector>
 
 #include "pixels.h"
+#include "x_types.h"
 
 // A test's own connection to the X server, for finding, watching and typing into the program's window.
 
@@ -19,7 +17,7 @@ struct Geometry {
 Display* openDisplay(const std::string& name);
 
 // Waits up to timeoutSeconds for a viewable top-level window whose WM_CLASS instance is instance (any window, when
-// instance is nullptr); None if none comes.
+// instance is nullptr); kNoWindow if none comes.
 Window findWindow(Display* display, const char* instance, double timeoutSeconds);
 
 // The window's place relative to the root window, and its size.
@@ -37,11 +35,15 @@ Property propertyOf(Display* display, Window window, const char* name);
 // A text property such as WM_NAME, decoded to UTF-8 whatever its encoding.
 std::string textPropertyOf(Display* display, Window window, Atom property);
 
-// Types a key through the XTest extension, pressing Shift for keysyms that need it.
-void pressKey(Display* display, KeySym key, int times = 1);
+// Types a key times times through the XTest extension, pressing Shift for keysyms that need it; returns how many
+// key presses that sent, Shift's included.
+long pressKey(Display* display, KeySym key, int times = 1);
 
-// Types each character of text.
-void typeText(Display* display, const std::string& text);
+// Types each character of text; returns how many key presses that sent.
+long typeText(Display* display, const std::string& text);
+
+// Gives the window the keyboard, as a click on it would.
+void focusWindow(Display* display, Window window);
 
 // Asks the server to resize the window, as a user dragging its border would, and waits until it has.
 void resizeWindow(Display* display, Window window, int width, int height);
@@ -52,11 +54,6 @@ void sendDeleteWindow(Display* display, Window window);
 // What the window shows now.
 Image capture(Display* display, Window window);
 
-// Waits until the window shows a steady picture with something lit, and returns it; empty when none comes.
-Image waitForSteadyPicture(Display* display, Window window, double timeoutSeconds);
-
-// Waits until the window shows a picture other than before; returns the last picture seen.
-Image waitForChange(Display* display, Window window, const Image& before, double timeoutSeconds);
-
-// Waits until the window shows exactly target; returns the last picture seen.
+// For a program whose frames cannot be counted (one under Wine): waits up to timeoutSeconds until the window shows
+// exactly target, and returns the last picture seen.
 Image waitForPicture(Display* display, Window window, const Image& target, double timeoutSeconds);

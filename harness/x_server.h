@@ -4,19 +4,34 @@
 
 #include <string>
 
-// A private X server (Xvfb) that one test process starts and stops.
-struct XServer {
-    pid_t pid = -1;
-    std::string display;  // such as ":12"; empty when the server could not start
-    std::string failure;  // why it could not start
-};
-
 inline constexpr int kScreenWidth = 1920;   // pixels
 inline constexpr int kScreenHeight = 1200;  // pixels
 
-// Starts Xvfb, with a screen of the given size in pixels, on a display number it picks itself and waits until it
-// accepts clients.
-XServer startXServer(int width = kScreenWidth, int height = kScreenHeight);
+// A private X server (Xvfb) on a display number it picks itself, started by the constructor and stopped by the
+// destructor. It also dies with the process that started it, however that process ends.
+class XServer {
+public:
+    // Starts the server with a screen of the given size and waits until it accepts clients; check started().
+    explicit XServer(int width = kScreenWidth, int height = kScreenHeight);
+    ~XServer();
+    XServer(XServer&& other) noexcept;
+    XServer& operator=(XServer&& other) noexcept;
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
 
-// Stops the server and waits for it to go; one that does not end when asked is ended after a few seconds.
-void stopXServer(XServer& server);
+    bool started() const { return !display_.empty(); }
+    const std::string& display() const { return display_; }  // such as ":12"; empty when the server did not start
+    const std::string& failure() const { return failure_; }  // why it did not start
+    pid_t pid() const { return pid_; }
+
+    // Stops the server and waits for it to go; one that does not end when asked is ended after a few seconds.
+    void stop();
+
+    // Ends the server at once, as a crash would.
+    void kill();
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+    std::string failure_;
+};

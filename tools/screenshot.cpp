@@ -5,7 +5,7 @@
 //       a panel) on the server before the program; --screen captures the whole screen instead of the window
 //   orrery_screenshot --renderer
 //       names the GL renderer that programs on such a server draw with
-#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -14,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,14 +37,26 @@ int fail(const std::string& message)
 // Starts a shell command on the display; it is ended when this tool ends.
 pid_t startHelper(const std::string& command, const std::string& display)
 {
+    // Everything the child needs is made here: between fork and exec it may only make async-signal-safe calls.
+    std::vector<std::string> env = {"DISPLAY=" + display};
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (std::strncmp(*e, "DISPLAY=", 8) != 0) {
+            env.emplace_back(*e);
+        }
+    }
+    std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
+    for (std::string& e : env) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         const int devNull = open("/dev/null", O_RDWR);
         dup2(devNull, STDOUT_FILENO);
         dup2(devNull, STDERR_FILENO);
-        setenv("DISPLAY", display.c_str(), 1);
-        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        execle("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr), envp.data());
         _exit(127);
     }
     return pid;
@@ -112,30 +125,29 @@ int captureIn(Session& session, const Options& options)
 {
     std::vector<pid_t> helpers;
     for (const std::string& command : options.helpers) {
-        helpers.push_back(startHelper(command, session.server.display));
+        helpers.push_back(startHelper(command, session.server().display()));
     }
-    if (!helpers.empty() && !waitForWindowManager(session.x, kTimeout)) {
+    if (!helpers.empty() && !waitForWindowManager(session.x(), kTimeout)) {
         std::fprintf(stderr, "orrery_screenshot: no window manager announced itself; going on without\n");
     }
-    launchIn(session, {.countFrames = true});
     std::string why;
     int status = 0;
-    if (!waitForWindow(session, "orrery", kTimeout, why)) {
+    if (!session.start({}, "orrery", kTimeout, why)) {
         status = fail(why);
-    } else if (waitForSettledPicture(session.x, session.window, session.program, kTimeout).width == 0) {
-        status = fail("the window never showed the scene");
     } else {
-        Image picture = driveTo(session.x, session.window, session.program, options.steps, kTimeout);
-        if (options.screen) {
+        Image picture = session.drive(options.steps, kTimeout);
+        if (picture.width == 0) {
+            status = fail("the program did not catch up with the steps");
+        } else if (options.screen) {
             // Let the panel and the frame catch up with the window, then take what the whole screen shows.
             std::this_thread::sleep_for(std::chrono::seconds(1));
-            picture = capture(session.x, DefaultRootWindow(session.x));
+            picture = capture(session.x(), DefaultRootWindow(session.x()));
         }
-        if (picture.width == 0 || !writePng(options.out, picture)) {
-            status = fail("could not capture the window to " + options.out);
+        if (status == 0 && !writePng(options.out, picture)) {
+            status = fail("could not write " + options.out);
         }
     }
-    endProgram(session);
+    session.endProgram();
     for (const pid_t helper : helpers) {
         kill(helper, SIGTERM);
         waitpid(helper, nullptr, 0);
@@ -153,9 +165,7 @@ int main(int argc, char** argv)
         return fail(why);
     }
     Session session;
-    const int status = !openSession(session, why) ? fail(why)
-                       : options.rendererOnly     ? printRenderer(session.server.display)
-                                                  : captureIn(session, options);
-    closeSession(session);
-    return status;
+    return !session.ready()       ? fail(session.failure())
+           : options.rendererOnly ? printRenderer(session.server().display())
+                                  : captureIn(session, options);
 }

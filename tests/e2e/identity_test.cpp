@@ -4,6 +4,7 @@
 #include "program_fixture.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <poll.h>
 
@@ -13,9 +14,6 @@
 #include <span>
 
 namespace {
-
-// "태양계" in UTF-8.
-constexpr char kTitleUtf8[] = "\xED\x83\x9C\xEC\x96\x91\xEA\xB3\x84";
 
 constexpr int kIconSizes[] = {16, 32, 48, 64, 128};  // pixels, each as wide as high
 constexpr long kEndPollMs = 100;                     // between looks at whether the program has ended
@@ -49,7 +47,7 @@ bool nextEvent(Display* x, Program& program, XEvent& event, std::chrono::steady_
     while (XPending(x) == 0) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || waitForEnd(program, 0).ended) {
+        if (left.count() <= 0 || program.waitForEnd(0).ended) {
             return false;
         }
         pollfd p{ConnectionNumber(x), POLLIN, 0};
@@ -106,13 +104,12 @@ class IdentityTest : public ProgramTest {};
 
 TEST_F(IdentityTest, TheWindowIsFullyItselfWhenItFirstAsksToBeMapped)
 {
+    Display* x = session.x();
     XSelectInput(x, DefaultRootWindow(x), SubstructureRedirectMask | SubstructureNotifyMask);
     XSync(x, False);
-    Launch launch;
-    launch.display = server.display;
-    program = launchProgram(launch);
+    Program& program = session.launch({});
     const Arrival arrival = manageUntilMapped(x, program, kWindowTimeout, 1.0);
-    ASSERT_NE(arrival.window, None) << "no MapRequest came; the program wrote: " << stderrOf(program);
+    ASSERT_NE(arrival.window, None) << "no MapRequest came; the program wrote: " << program.stderrText();
     EXPECT_EQ(arrival.mapRequests, 1) << "the window asked to be mapped more than once";
     for (const std::string& name : arrival.changedAfterMapRequest) {
         ADD_FAILURE() << name << " changed after the MapRequest: a window manager would miss the change";
@@ -122,15 +119,15 @@ TEST_F(IdentityTest, TheWindowIsFullyItselfWhenItFirstAsksToBeMapped)
     EXPECT_EQ(p.at("WM_CLASS").bytes, std::string("orrery\0Orrery\0", 14));
     for (const char* name : {"_NET_WM_NAME", "_NET_WM_ICON_NAME"}) {
         EXPECT_EQ(p.at(name).type, "UTF8_STRING") << name;
-        EXPECT_EQ(p.at(name).bytes, kTitleUtf8) << name;
+        EXPECT_EQ(p.at(name).bytes, kWindowTitleUtf8) << name;
     }
     // Typed text that decodes to the title, not the toolkit's Latin-1 reading of code page 949 bytes.
     for (const char* name : {"WM_NAME", "WM_ICON_NAME"}) {
         EXPECT_TRUE(p.at(name).type == "COMPOUND_TEXT" || p.at(name).type == "UTF8_STRING")
             << name << " is " << p.at(name).type;
     }
-    EXPECT_EQ(arrival.wmName, kTitleUtf8);
-    EXPECT_EQ(arrival.wmIconName, kTitleUtf8);
+    EXPECT_EQ(arrival.wmName, kWindowTitleUtf8);
+    EXPECT_EQ(arrival.wmIconName, kWindowTitleUtf8);
     // The toolkit's event loop cannot answer a ping; a window manager would take the program for hung.
     for (const unsigned long protocol : p.at("WM_PROTOCOLS").items) {
         EXPECT_NE(atomName(x, static_cast<Atom>(protocol)), "_NET_WM_PING");

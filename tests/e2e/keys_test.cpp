@@ -1,5 +1,6 @@
 #include "program_fixture.h"
 
+#include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -20,11 +21,9 @@ TEST_F(KeysTest, EachSteppingKeyChangesThePictureAndItsOppositeRestoresIt)
 {
     start();
     for (const KeyPair& pair : kStepKeys) {
-        pressKey(x, pair.key);
-        const Image changed = waitForChange(x, window, startPicture, kPictureTimeout);
+        const Image changed = drive({{.key = pair.key}});
         EXPECT_FALSE(samePicture(changed, startPicture)) << "key " << XKeysymToString(pair.key) << " changed nothing";
-        pressKey(x, pair.undo);
-        const Image back = waitForPicture(x, window, startPicture, kPictureTimeout);
+        const Image back = drive({{.key = pair.undo}});
         EXPECT_TRUE(samePicture(back, startPicture))
             << XKeysymToString(pair.key) << " then " << XKeysymToString(pair.undo);
     }
@@ -33,12 +32,8 @@ TEST_F(KeysTest, EachSteppingKeyChangesThePictureAndItsOppositeRestoresIt)
 TEST_F(KeysTest, OtherCharacterKeysLeaveThePictureAsItWas)
 {
     start();
-    // Sent ahead of a key that does change the picture: once that change shows, these have been handled.
-    typeText(x, "x 7q.");
-    pressKey(x, XK_d);
-    waitForChange(x, window, startPicture, kPictureTimeout);
-    pressKey(x, XK_D);
-    EXPECT_TRUE(samePicture(waitForPicture(x, window, startPicture, kPictureTimeout), startPicture));
+    session.type("x 7q.");
+    EXPECT_TRUE(samePicture(caughtUpPicture(), startPicture));
 }
 
 }  // namespace

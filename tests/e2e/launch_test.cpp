@@ -37,15 +37,10 @@ TEST_F(LaunchTest, ToolkitOptionsAndOtherWordsChangeNothing)
     stop();
     for (const CommandLine& line : commandLines()) {
         SCOPED_TRACE(line.what);
-        Launch launch;
-        launch.args = line.args;
-        start(launch);
-        if (HasFatalFailure()) {
-            return;
-        }
+        start({.args = line.args});
         expectPlainGeometry();
         EXPECT_TRUE(samePicture(startPicture, plain));
-        EXPECT_EQ(stderrOf(program), "") << "the program writes nothing";
+        EXPECT_EQ(program().stderrText(), "") << "the program writes nothing";
         stop();
     }
 }
@@ -64,10 +59,9 @@ TEST_F(LaunchTest, WithoutADisplayItSaysSoAndFails)
 {
     for (const std::string& display : {std::string(), ":" + std::to_string(900 + getpid() % 90)}) {
         SCOPED_TRACE(display.empty() ? "DISPLAY unset" : "DISPLAY=" + display);
-        Program alone = launchProgram({.display = display});
-        const Ending ending = waitForEnd(alone, 5.0);
-        const std::string message = stderrOf(alone);
-        removeProgramFiles(alone);
+        Program alone({.display = display});
+        const Ending ending = alone.waitForEnd(5.0);
+        const std::string message = alone.stderrText();
         ASSERT_TRUE(ending.ended) << "still running 5 s after it started without a display";
         EXPECT_TRUE(ending.exited) << "ended by signal " << ending.signal;
         EXPECT_NE(ending.status, 0);

@@ -1,5 +1,6 @@
 // What a user sees, in the states stored beside this file: each was made by scripts/pictures, looked at, and
 // checked against the model's figures before it was committed. The program's own tables are not the oracle here.
+#include <algorithm>
 #include <filesystem>
 
 #include "program_fixture.h"
@@ -31,15 +32,30 @@ class PictureTest : public ProgramTest, public ::testing::WithParamInterface<Sta
 TEST_P(PictureTest, LooksAsStored)
 {
     const State& state = GetParam();
-    Launch launch;
-    launch.countFrames = true;
-    start(launch);
-    const Image seen = driveTo(x, window, program, state.steps, kPictureTimeout);
-    ASSERT_GT(seen.width, 0) << "no steady picture after the steps";
-    EXPECT_TRUE(looksAsStored(seen, state.name, rendererOn(server.display)));
+    start();
+    EXPECT_TRUE(looksAsStored(drive(state.steps), state.name, rendererOn(session.server().display())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, PictureTest, ::testing::ValuesIn(everyStoredState()),
                          [](const auto& test) { return asTestName(test.param.name); });
+
+// The same on a slow machine, where every frame takes long enough to show a picture taken too early: it would show
+// the state before the last step. A key, one back, and a resize.
+constexpr const char* kSlowStates[] = {"spin-forward", "orbit-back", "square"};
+constexpr const char* kSlowSwaps = "ORRERY_SWAP_DELAY_MS=400";  // milliseconds added to every buffer swap
+
+class SlowPictureTest : public ProgramTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SlowPictureTest, LooksAsStoredWhenEveryFrameIsSlow)
+{
+    const std::vector<State> states = everyStoredState();
+    const auto state = std::find_if(states.begin(), states.end(), [](const State& s) { return s.name == GetParam(); });
+    ASSERT_NE(state, states.end()) << "no stored state " << GetParam();
+    start({.preload = ORRERY_SLOW_SWAPS, .environment = {kSlowSwaps}});
+    EXPECT_TRUE(looksAsStored(drive(state->steps), state->name, rendererOn(session.server().display())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, SlowPictureTest, ::testing::ValuesIn(kSlowStates),
+                         [](const auto& test) { return asTestName(test.param); });
 
 }  // namespace

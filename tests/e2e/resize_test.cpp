@@ -25,21 +25,17 @@ TEST_F(ResizeTest, AHundredSizesThenBackGivesTheStartPicture)
     // A lost last frame shows only in some storms, so there are several.
     for (int storm = 1; storm <= 5; ++storm) {
         for (const Size s : resizeStorm()) {
-            resizeWindow(x, window, s.width, s.height);
+            session.resize(s.width, s.height);
         }
-        resizeWindow(x, window, 1000, 700);
-        const Image back = waitForPicture(x, window, startPicture, kPictureTimeout);
-        ASSERT_TRUE(samePicture(back, startPicture)) << "after storm " << storm;
-        ASSERT_FALSE(waitForEnd(program, 0).ended) << "the program died in storm " << storm;
+        session.resize(1000, 700);
+        ASSERT_TRUE(samePicture(caughtUpPicture(), startPicture)) << "after storm " << storm;
     }
 }
 
 TEST_F(ResizeTest, ASquareWindowShowsTheSunRound)
 {
     start();
-    resizeWindow(x, window, 500, 500);
-    waitForChange(x, window, startPicture, kPictureTimeout);
-    const Image square = waitForSteadyPicture(x, window, kPictureTimeout);
+    const Image square = drive({{.width = 500, .height = 500}});
     ASSERT_EQ(square.width, 500);
     // The sun sits in the middle of the window.
     const int across = litRun(square, 250, 250, 1, 0);

@@ -1,13 +1,13 @@
-#include "probes.h"
 #include "program_fixture.h"
 
+#include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
+
+#include "probes.h"
 
 namespace {
 
@@ -24,23 +24,14 @@ constexpr Burst kHalfStorm[] = {
     {"d", 360 * 10}, {"y", 360 * 10}, {"D", 360 * 5}, {"Y", 360 * 5}, {"aw", 1000}, {"AW", 500},
 };
 
-int pressesInHalfStorm()
-{
-    int presses = 0;
-    for (const Burst& b : kHalfStorm) {
-        presses += static_cast<int>(std::strlen(b.keys)) * b.repeats;
-    }
-    return presses;
-}
-
-void send(Display* x, const Burst& burst)
+void send(Session& session, const Burst& burst)
 {
     if (std::strlen(burst.keys) == 1) {
-        pressKey(x, static_cast<KeySym>(burst.keys[0]), burst.repeats);
+        session.press(static_cast<KeySym>(burst.keys[0]), burst.repeats);
         return;
     }
     for (int i = 0; i < burst.repeats; ++i) {
-        typeText(x, burst.keys);
+        session.type(burst.keys);
     }
 }
 
@@ -51,101 +42,106 @@ constexpr KeySym kSilentKeys[] = {XK_Left,  XK_Right,   XK_Up,        XK_Down,  
 
 TEST_F(StormTest, TensOfThousandsOfPressesEndOnTheStartPictureWithoutGrowth)
 {
-    start({.countFrames = true});
-    const int halfPresses = pressesInHalfStorm();
+    start();
     long residentHalfway = 0;
     double seconds = 0;
-    const long framesBefore = framesDrawn(program);
+    const long framesBefore = program().frames();
+    const long keysBefore = session.keysSent();
     for (int half = 0; half < 2; ++half) {
-        const long framesStart = framesDrawn(program);
         const long long begin = monotonicNs();
         for (const Burst& b : kHalfStorm) {
-            send(x, b);
+            send(session, b);
         }
-        // The start picture is also what shows before any press is taken, so wait for the frames to stop first.
-        waitForFrames(framesStart + 1, 1.0);
-        seconds += static_cast<double>(lastFrameNs(program) - begin) / 1e9;
-        const Image after = capture(x, window);
-        const Ending ending = waitForEnd(program, 0);
-        ASSERT_FALSE(ending.ended) << "the program ended in the storm with status " << ending.status << ", signal "
-                                   << ending.signal << ": " << stderrOf(program);
+        const Image after = caughtUpPicture();
+        seconds += static_cast<double>(program().frameLog().back().ns - begin) / 1e9;
         ASSERT_TRUE(samePicture(after, startPicture))
-            << "after half " << half + 1 << " of the storm; the program wrote: " << stderrOf(program);
+            << "after half " << half + 1 << " of the storm; the program wrote: " << program().stderrText();
         if (half == 0) {
-            residentHalfway = residentKiB(program);
+            residentHalfway = residentKiB(program());
         }
     }
-    const long residentAfter = residentKiB(program);
+    const long residentAfter = residentKiB(program());
 #if !ORRERY_SANITIZED
     // Not judged under AddressSanitizer, whose quarantine holds on to the driver's freed frame memory.
     EXPECT_LE(std::abs(residentAfter - residentHalfway), residentHalfway / 100)
         << "resident memory " << residentHalfway << " KiB halfway, " << residentAfter << " KiB after";
 #endif
 
-    const long frames = framesDrawn(program) - framesBefore;
-    std::printf("storm: %d presses in %.2f s (%.0f presses/s), %ld frames; resident %ld KiB halfway, %ld KiB after\n",
-                2 * halfPresses, seconds, 2 * halfPresses / seconds, frames, residentHalfway, residentAfter);
-    RecordProperty("pressesPerSecond", std::to_string(2 * halfPresses / seconds));
+    const long presses = session.keysSent() - keysBefore;
+    const long frames = program().frames() - framesBefore;
+    std::printf(
+        "storm: %ld key presses in %.2f s (%.0f a second), %ld frames; resident %ld KiB halfway, %ld KiB "
+        "after\n",
+        presses, seconds, static_cast<double>(presses) / seconds, frames, residentHalfway, residentAfter);
+    RecordProperty("pressesPerSecond", std::to_string(static_cast<double>(presses) / seconds));
     RecordProperty("residentKiBHalfway", std::to_string(residentHalfway));
     RecordProperty("residentKiBAfter", std::to_string(residentAfter));
 }
 
 TEST_F(StormTest, KeysThatReachNoCallbackDrawNoFrame)
 {
-    start({.countFrames = true});
-    const long before = waitForFrames(1);
+    start();
+    const long before = program().frames();
+    // The pointer reaches no callback either; it goes first, so that the program has read it by the last key.
+    XTestFakeMotionEvent(x(), DefaultScreen(x()), 500, 350, CurrentTime);
+    for (const unsigned int button : {1U, 2U, 3U, 4U, 5U}) {
+        XTestFakeButtonEvent(x(), button, True, CurrentTime);
+        XTestFakeButtonEvent(x(), button, False, CurrentTime);
+    }
     for (const KeySym key : kSilentKeys) {
-        pressKey(x, key, 10);
+        session.press(key, 10);
     }
-    // The pointer reaches no callback either.
-    XTestFakeMotionEvent(x, DefaultScreen(x), 500, 350, CurrentTime);
-    for (const unsigned int button : {1u, 2u, 3u, 4u, 5u}) {
-        XTestFakeButtonEvent(x, button, True, CurrentTime);
-        XTestFakeButtonEvent(x, button, False, CurrentTime);
-    }
-    XSync(x, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_EQ(framesDrawn(program), before) << "frames drawn for keys that reach no callback";
+    caughtUpPicture();
+    EXPECT_EQ(program().frames(), before) << "frames drawn for keys that reach no callback";
 
     // A character key after them is still answered with exactly one frame.
-    typeText(x, "x");
-    EXPECT_EQ(waitForFrames(before + 1), before + 1);
+    session.type("x");
+    caughtUpPicture();
+    EXPECT_EQ(program().frames(), before + 1);
 }
 
-TEST_F(StormTest, EachCharacterKeyDrawsOneFrameAndABurstIsCoalesced)
+// How many frames a burst draws is the toolkit's matter (it draws once for all the presses it has read together);
+// what the program promises is that no frame comes without a new press and that the last press is drawn.
+TEST_F(StormTest, EachCharacterKeyDrawsOneFrameAndABurstNoFrameWithoutANewPress)
 {
-    start({.countFrames = true});
-    long frames = waitForFrames(1);
+    start();
     for (const char c : std::string("x1 .dDqY")) {
-        typeText(x, std::string(1, c));
-        EXPECT_EQ(waitForFrames(frames + 1), frames + 1) << "frames for key '" << c << "'";
-        frames = framesDrawn(program);
+        const long frames = program().frames();
+        session.type(std::string(1, c));
+        caughtUpPicture();
+        EXPECT_EQ(program().frames(), frames + 1) << "frames for key '" << c << "'";
     }
     constexpr int kBurst = 500;
-    pressKey(x, XK_x, kBurst);
-    const long burstFrames = waitForFrames(frames + 1) - frames;
-    EXPECT_GE(burstFrames, 1);
-    EXPECT_LE(burstFrames, kBurst);
-    std::printf("a burst of %d presses of x drew %ld frames\n", kBurst, burstFrames);
-    RecordProperty("framesForABurstOf500", std::to_string(burstFrames));
+    const long framesBefore = program().frames();
+    session.press(XK_x, kBurst);
+    caughtUpPicture();
+    // The frame before the burst, then the burst's.
+    const std::vector<FrameRecord> log = program().frameLog();
+    const std::vector<FrameRecord> drawn(log.end() - (program().frames() - framesBefore) - 1, log.end());
+    ASSERT_GE(drawn.size(), 2U) << "no frame for the burst";
+    for (std::size_t i = 1; i < drawn.size(); ++i) {
+        EXPECT_GT(drawn[i].keysRead, drawn[i - 1].keysRead)
+            << "frame " << drawn[i].number << " came without a new press";
+    }
+    EXPECT_EQ(drawn.back().keysRead, session.keysSent()) << "the last frame does not follow the last press";
+    std::printf("a burst of %d presses of x drew %zu frames\n", kBurst, drawn.size() - 1);
+    RecordProperty("framesForABurstOf500", std::to_string(drawn.size() - 1));
 }
 
 TEST_F(StormTest, ABurstEndsOnThePictureOfItsFinalState)
 {
     const std::string keys = "dddddddyyyAwwDY";
-    start({.countFrames = true});
-    const long framesBefore = framesDrawn(program);
-    typeText(x, keys);
-    waitForFrames(framesBefore + 1, 0.5);
-    const Image burst = capture(x, window);
+    start();
+    session.type(keys);
+    const Image burst = caughtUpPicture();
     stop();
 
-    // The same keys one at a time, each answered before the next is typed.
+    // The same keys one at a time, each drawn before the next is typed.
     start();
-    Image previous = startPicture;
+    Image previous;
     for (const char c : keys) {
-        typeText(x, std::string(1, c));
-        previous = waitForChange(x, window, previous, kPictureTimeout);
+        session.type(std::string(1, c));
+        previous = caughtUpPicture();
     }
     EXPECT_TRUE(samePicture(burst, previous));
 }

@@ -3,13 +3,13 @@
 
 #include <cmath>
 
+#include "frame_grab.h"
 #include "gl_context.h"
 #include "scene/frame.h"
 #include "scene/scene_state.h"
 #include "scene_geometry.h"
 #include "shell/reshape.h"
 #include "shell/window.h"
-#include "x_server.h"
 
 namespace {
 
@@ -23,8 +23,7 @@ Image frameOf(const SceneState& state)
 {
     sceneState = state;
     reshape(kWidth, kHeight);
-    display();
-    return readFrame(kWidth, kHeight);
+    return frameDrawnBy(display, kWidth, kHeight);
 }
 
 // The frame with lighting switched off for it alone, so each sphere shows its catalogue colour flat.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "pixels.h"
 #include "requirements.h"
 
 // The program's own window and context, opened once per test process on a private X server, when the tests run (not
@@ -10,9 +9,6 @@ const char* glContextFailure();
 
 // Sets how the window is opened, openWindow unless a test process says otherwise; call before the tests run.
 void openWindowWith(void (*open)());
-
-// Reads the picture of the last frame, rows from the top.
-Image readFrame(int width, int height);
 
 // Fails under CI and skips elsewhere when the context could not be made.
 #define REQUIRE_GL_CONTEXT() REQUIRE_OR_SKIP(haveGlContext(), "no GL context: " << glContextFailure())

@@ -3,12 +3,12 @@
 
 #include <cmath>
 
+#include "frame_grab.h"
 #include "gl_context.h"
 #include "scene/frame.h"
 #include "scene/scene_state.h"
 #include "scene_geometry.h"
 #include "shell/reshape.h"
-#include "x_server.h"
 
 namespace {
 
@@ -69,8 +69,7 @@ TEST(Reshape, SquareWindowDoesNotStretchTheSun)
     sceneState = SceneState{};
     for (const Size s : {Size{500, 500}, Size{1000, 700}}) {
         reshape(s.width, s.height);
-        display();
-        const Image frame = readFrame(s.width, s.height);
+        const Image frame = frameDrawnBy(display, s.width, s.height);
         const ScreenPoint sun = project({0, 0, 0}, sceneState, s.width, s.height);
         const int across = litRun(frame, sun.x, sun.y, 1, 0);
         const int down = litRun(frame, sun.x, sun.y, 0, 1);

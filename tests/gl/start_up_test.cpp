@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "gl_context.h"
-#include "x_server.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "program_fixture.h"
 
+#include <X11/Xlib.h>
+
 #include <stdexcept>
 
 namespace {
@@ -23,47 +25,56 @@ void ProgramTest::SetUp()
 {
     xErrors.clear();
     XSetErrorHandler(recordXError);
-    std::string why;
-    const bool opened = openSession(session, why);
-    REQUIRE_OR_SKIP(opened || !server.display.empty(), why);
-    ASSERT_TRUE(opened) << why;
+    REQUIRE_OR_SKIP(session.ready() || session.server().started(), session.failure());
+    ASSERT_TRUE(session.ready()) << session.failure();
 }
 
 void ProgramTest::TearDown()
 {
-    if (x != nullptr) {
-        XSync(x, False);
+    if (x() != nullptr) {
+        XSync(x(), False);
     }
-    closeSession(session);
+    session.endProgram();
     for (const std::string& error : xErrors) {
         ADD_FAILURE() << "X error: " << error;
     }
 }
 
-void ProgramTest::start(Launch launch, const char* instance)
+void ProgramTest::start(const Launch& launch, const char* instance)
 {
-    launchIn(session, std::move(launch));
     // Thrown, so that the test ends here with this one message: nothing after a failed start could tell anything.
     std::string why;
-    if (!waitForWindow(session, instance, kWindowTimeout, why)) {
+    if (!session.start(launch, instance, kWindowTimeout, why)) {
         throw std::runtime_error(why);
     }
-    startPicture = waitForSettledPicture(x, window, program, kPictureTimeout);
-    if (startPicture.width == 0) {
-        throw std::runtime_error("the window never showed the scene");
-    }
+    startPicture = program().recorded() ? session.capture() : Image{};
 }
 
-void ProgramTest::stop() { endProgram(session); }
+void ProgramTest::stop() { session.endProgram(); }
 
-long ProgramTest::waitForFrames(long frames, double settleSeconds)
+Image ProgramTest::caughtUpPicture()
 {
-    return waitForFramesToSettle(program, frames, settleSeconds, kPictureTimeout);
+    if (!session.waitUntilCaughtUp(kPictureTimeout)) {
+        const Ending ending = program().waitForEnd(0);
+        throw std::runtime_error(
+            "the program " +
+            (ending.ended ? "ended" : "did not catch up in " + std::to_string(kPictureTimeout) + " s") + " after " +
+            std::to_string(session.keysSent()) + " key presses sent, " + std::to_string(program().keysRead()) +
+            " read, " + std::to_string(program().frames()) + " frames shown; it wrote: \"" + program().stderrText() +
+            '"');
+    }
+    return session.capture();
+}
+
+Image ProgramTest::drive(const std::vector<Step>& steps)
+{
+    session.take(steps);
+    return caughtUpPicture();
 }
 
 void ProgramTest::expectPlainGeometry() const
 {
-    const Geometry g = geometryOf(x, window);
+    const Geometry g = geometryOf(x(), window());
     EXPECT_EQ(g.x, 0);
     EXPECT_EQ(g.y, 0);
     EXPECT_EQ(g.width, 1000);
@@ -72,11 +83,11 @@ void ProgramTest::expectPlainGeometry() const
 
 Ending ProgramTest::expectExitZero(double timeoutSeconds, const char* what)
 {
-    const Ending ending = waitForEnd(program, timeoutSeconds);
+    const Ending ending = program().waitForEnd(timeoutSeconds);
     EXPECT_TRUE(ending.ended) << "still running " << timeoutSeconds << " s after " << what;
     if (ending.ended) {
         EXPECT_TRUE(ending.exited) << "ended by signal " << ending.signal << " after " << what;
-        EXPECT_EQ(ending.status, 0) << "after " << what << "; the program wrote: " << stderrOf(program);
+        EXPECT_EQ(ending.status, 0) << "after " << what << "; the program wrote: " << program().stderrText();
     }
     return ending;
 }

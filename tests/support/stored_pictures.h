@@ -1,11 +1,10 @@
 #pragma once
 
-// GoogleTest comes before Xlib, whose None and Bool macros would clash with it.
-#include "picture_assertions.h"
-
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "picture_assertions.h"
 #include "steps.h"
 
 // The pictures of named states stored in tests/e2e/pictures, as the window shows them, and how closely a picture
@@ -19,6 +18,9 @@ std::string storedPicturePath(const std::string& state);
 
 // The name of the renderer the pictures were made with, from renderer.txt; empty when none is recorded.
 std::string recordedRenderer();
+
+// Shows a state by its name in GoogleTest's messages.
+inline void PrintTo(const State& state, std::ostream* out) { *out << state.name; }
 
 // A state's name as a test's name, which may hold only letters, digits and underscores.
 std::string asTestName(std::string stateName);

@@ -32,10 +32,10 @@ TEST(XServer, StopEndsAServerThatIgnoresTheRequestToEnd)
     const std::string path = std::string(dir) + ":" + std::getenv("PATH");
     setenv("PATH", path.c_str(), 1);
 
-    XServer server = startXServer();
-    ASSERT_EQ(server.display, ":99") << server.failure;
-    const pid_t pid = server.pid;
-    auto stopped = std::async(std::launch::async, [&server] { stopXServer(server); });
+    XServer server;
+    ASSERT_EQ(server.display(), ":99") << server.failure();
+    const pid_t pid = server.pid();
+    auto stopped = std::async(std::launch::async, [&server] { server.stop(); });
     const bool inTime = stopped.wait_for(kDeadline) == std::future_status::ready;
     if (!inTime) {
         kill(pid, SIGKILL);  // lets the stop above return, so the test can end
@@ -43,8 +43,8 @@ TEST(XServer, StopEndsAServerThatIgnoresTheRequestToEnd)
     stopped.wait();
     unlink(script.c_str());
     rmdir(dir);
-    EXPECT_TRUE(inTime) << "stopXServer still waited for the server after " << kDeadline.count() << " s";
-    EXPECT_EQ(server.pid, -1);
+    EXPECT_TRUE(inTime) << "the stop still waited for the server after " << kDeadline.count() << " s";
+    EXPECT_EQ(server.pid(), -1);
 }
 
 }  // namespace

@@ -11,9 +11,6 @@
 
 namespace {
 
-// "태양계" in UTF-8.
-constexpr char kTitleUtf8[] = "\xED\x83\x9C\xEC\x96\x91\xEA\xB3\x84";
-
 // Wine names a program's windows after its executable.
 constexpr char kWineInstance[] = "orrery.exe";
 
@@ -30,6 +27,8 @@ Launch onWine()
     Launch launch;
     launch.program = ORRERY_WINE;
     launch.args = {ORRERY_WINDOWS_EXE};
+    // What the program does inside Wine cannot be recorded: Wine reaches GL through pointers of its own.
+    launch.record = false;
     // Without .NET and a browser engine, which the program does not use: Wine would offer to download them.
     launch.environment = {"WINEPREFIX=" ORRERY_WINE_PREFIX, "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml="};
     return launch;
@@ -51,28 +50,46 @@ std::vector<unsigned long> iconOfSize(const std::vector<unsigned long>& icon, in
     return {};
 }
 
-class WineTest : public ProgramTest {};
+// Frames cannot be counted inside Wine, so a test waits for pictures it knows: the stored ones.
+Image storedPicture(const std::string& state)
+{
+    Image picture;
+    readPng(storedPicturePath(state), picture);
+    return picture;
+}
+
+// Starts orrery.exe under Wine and waits until it shows its first frame, the stored picture at rest: by then it has
+// taken its title and reads keys.
+class WineTest : public ProgramTest {
+protected:
+    void startOnWine()
+    {
+        start(onWine(), kWineInstance);
+        const Image rest = storedPicture("rest");
+        ASSERT_TRUE(samePicture(waitForPicture(x(), window(), rest, kWindowTimeout), rest)) << "the first frame";
+    }
+};
 
 TEST_F(WineTest, OpensItsWindowAsItselfAndEndsWithEscape)
 {
-    start(onWine(), kWineInstance);
-    const Geometry g = geometryOf(x, window);
+    startOnWine();
+    const Geometry g = geometryOf(x(), window());
     EXPECT_EQ(g.width, 1000) << "the window's client area";
     EXPECT_EQ(g.height, 700) << "the window's client area";
 
-    const Property name = propertyOf(x, window, "_NET_WM_NAME");
+    const Property name = propertyOf(x(), window(), "_NET_WM_NAME");
     EXPECT_EQ(name.type, "UTF8_STRING");
-    EXPECT_EQ(name.bytes, kTitleUtf8) << "the title Windows holds, as Wine hands it on";
+    EXPECT_EQ(name.bytes, kWindowTitleUtf8) << "the title Windows holds, as Wine hands it on";
 
-    const std::vector<unsigned long> icon = iconOfSize(propertyOf(x, window, "_NET_WM_ICON").items, kIconSize);
+    const std::vector<unsigned long> icon = iconOfSize(propertyOf(x(), window(), "_NET_WM_ICON").items, kIconSize);
     ASSERT_EQ(icon.size(), static_cast<std::size_t>(kIconSize * kIconSize)) << "no icon of " << kIconSize << " pixels";
     EXPECT_TRUE(matchesInstalledIcon(icon, kIconSize, kIconTolerance));
 
-    pressKey(x, XK_Escape);
+    session.press(XK_Escape);
     expectExitZero(kEndTimeout, "Escape");
 }
 
-class WinePictureTest : public ProgramTest, public ::testing::WithParamInterface<const char*> {};
+class WinePictureTest : public WineTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(WinePictureTest, LooksAsOnLinux)
 {
@@ -80,14 +97,14 @@ TEST_P(WinePictureTest, LooksAsOnLinux)
     const std::vector<State> states = storedStates(why);
     const auto state = std::find_if(states.begin(), states.end(), [](const State& s) { return s.name == GetParam(); });
     ASSERT_NE(state, states.end()) << "no stored state " << GetParam() << why;
-    Image expected;
-    ASSERT_TRUE(readPng(storedPicturePath(state->name), expected));
+    const Image expected = storedPicture(state->name);
+    ASSERT_GT(expected.width, 0) << "cannot read " << storedPicturePath(state->name);
 
-    start(onWine(), kWineInstance);
-    takeSteps(x, window, state->steps);
-    // Frames cannot be counted inside Wine, so wait for the stored picture itself; a wrong one never comes.
-    const Image seen = waitForPicture(x, window, expected, kPictureTimeout);
-    EXPECT_TRUE(looksAsStored(seen, state->name, rendererOn(server.display)));
+    startOnWine();
+    session.take(state->steps);
+    // A wrong picture never comes; the right one ends the wait.
+    const Image seen = waitForPicture(x(), window(), expected, kPictureTimeout);
+    EXPECT_TRUE(looksAsStored(seen, state->name, rendererOn(session.server().display())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, WinePictureTest, ::testing::ValuesIn(kStates),
