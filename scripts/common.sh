@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034 # the lists are read by the scripts that source this
 # Shared by the scripts a user types: installing what the build needs, and building.
 # Sourced, not run.
 
@@ -11,8 +12,9 @@ ORRERY_TEST_PACKAGES=(xvfb xauth libgtest-dev libgmock-dev libxtst-dev libpng-de
     desktop-file-utils appstream man-db groff-base dpkg-dev file lintian libbenchmark-dev
     g++-mingw-w64-x86-64-win32 wine64 unzip)
 
-# What the code checks need on top: the second compiler, the formatter and the static analyser.
-ORRERY_CHECK_PACKAGES=(clang clang-format clang-tidy)
+# What the code checks need on top: the second compiler, the formatter, the static analyser and the shell scripts'
+# checker.
+ORRERY_CHECK_PACKAGES=(clang clang-format clang-tidy shellcheck)
 
 say() { printf 'orrery: %s\n' "$*" >&2; }
 

@@ -1,6 +1,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "frame_grab.h"
@@ -158,17 +159,33 @@ TEST(Frame, CameraBehindTheSunSeesTheSceneUpright)
     EXPECT_TRUE(matchesProbe(frame, planet5));
 }
 
-TEST(Frame, FarCameraLosesTheSceneToTheFarPlane)
+// The far plane stands 20 in front of the eye. The sun reaches 0.4 toward the eye, nearer than any other body at
+// rest, so from 20.3 the plane cuts through it and leaves only its cap within 0.3 of the eye side, a disc smaller
+// than its outline; from 20.45 nothing is left. Together they pin the plane to within about 0.1 of 20.
+TEST(Frame, TheFarPlaneTwentyInFrontOfTheEyeCutsTheSceneAway)
 {
     REQUIRE_GL_CONTEXT();
-    SceneState far;
-    far.cameraDistance = 24.0f;
-    const Image frame = frameOf(far);
-    bool anyLit = false;
-    for (std::size_t i = 0; i < frame.rgb.size() && !anyLit; ++i) {
-        anyLit = frame.rgb[i] != 0;
-    }
-    EXPECT_FALSE(anyLit) << "beyond 23.65 units nothing is left inside the far plane";
+    constexpr double kFar = 20.0;  // scene units in front of the eye
+    SceneState cut;
+    cut.cameraDistance = 20.3f;
+    const Image frame = frameOf(cut);
+    const double capZ = static_cast<double>(cut.cameraDistance) - kFar;  // where the plane crosses the sun
+    const double sunRadius = catalogueRow(Sun).radius;
+    const double capRadius = std::sqrt(sunRadius * sunRadius - capZ * capZ);
+    const ScreenPoint centre = screenCentre(Sun, cut);
+    const int capEdge = project({capRadius, 0, capZ}, cut, kWidth, kHeight).x - centre.x;  // pixels
+    const double outline = projectedRadius(Sun, cut, kHeight);                            // pixels
+    ASSERT_GT(outline - capEdge, 3) << "the cut must leave a ring wide enough to see";
+    EXPECT_TRUE(isLit(frame, "inside the cap", centre.x + capEdge - 2, centre.y));
+    EXPECT_TRUE(isDark(frame, "between the cap and the outline", centre.x + static_cast<int>((capEdge + outline) / 2),
+                       centre.y));
+
+    SceneState gone;
+    gone.cameraDistance = 20.45f;
+    const Image nothing = frameOf(gone);
+    const auto lit = std::find_if(nothing.rgb.begin(), nothing.rgb.end(), [](std::uint8_t v) { return v != 0; });
+    EXPECT_EQ(lit, nothing.rgb.end()) << "something is left beyond the far plane, at byte "
+                                       << std::distance(nothing.rgb.begin(), lit);
 }
 
 }  // namespace

@@ -85,8 +85,9 @@ package)
     install_into "$work/prefix"
     cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" >"$work/cpack.log" 2>&1 ||
         { cat "$work/cpack.log" >&2; fail "cpack -G DEB"; exit 1; }
-    deb=$(ls "$work"/package/orrery_*_*.deb 2>/dev/null | head -n 1)
-    [ -n "$deb" ] || { fail "cpack made no orrery_<version>_<arch>.deb"; exit 1; }
+    debs=("$work"/package/orrery_*_*.deb)
+    deb=${debs[0]}
+    [ -f "$deb" ] || { fail "cpack made no orrery_<version>_<arch>.deb"; exit 1; }
     version=$(dpkg-deb -f "$deb" Version)
     arch=$(dpkg-deb -f "$deb" Architecture)
     [ "$(basename "$deb")" = "orrery_${version}_${arch}.deb" ] || fail "package named $(basename "$deb")"
@@ -112,9 +113,15 @@ installed)
     screenshot=$4
     cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" >"$work/cpack.log" 2>&1 ||
         { cat "$work/cpack.log" >&2; fail "cpack -G DEB"; exit 1; }
+    # However this check ends, the package goes off the machine again; the one step that could hang is bounded well
+    # inside ctest's timeout, whose kill no trap would see.
+    trap 'dpkg -r orrery >/dev/null 2>&1; rm -rf "$work"' EXIT
+    trap 'exit 1' INT TERM
     dpkg -i "$work"/package/orrery_*.deb >"$work/dpkg.log" 2>&1 || fail "dpkg -i: $(cat "$work/dpkg.log")"
-    ORRERY_PROGRAM=/usr/bin/orrery "$screenshot" "$work/installed.png" d || fail "the installed program did not run"
+    ORRERY_PROGRAM=/usr/bin/orrery timeout --kill-after=5 60 "$screenshot" "$work/installed.png" d ||
+        fail "the installed program did not run"
     dpkg -r orrery >/dev/null 2>&1 || fail "dpkg -r orrery"
+    ! dpkg-query -W orrery >/dev/null 2>&1 || fail "the package is still installed after dpkg -r"
     ;;
 *)
     fail "unknown check $check"

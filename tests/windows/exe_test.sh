@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# Checks the Windows build's files without running them: exe_test.sh BUILD_DIR SOURCE_DIR CHECK
+# Checks the Windows build's files without running them: exe_test.sh BUILD_DIR CHECK
 # CHECK is one of:
 #   self-contained  orrery.exe is a window program that needs no DLL beyond what Windows itself has
 #   resources       it carries the program's icon (under the name the toolkit looks for) and the project's version
 #   zip             cpack makes a zip of orrery.exe, the README and the licence
 set -uo pipefail
 build=$1
-source=$2
-check=$3
+check=$2
 exe=$build/orrery.exe
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -46,8 +45,9 @@ resources)
     ;;
 zip)
     (cd "$build" && cpack -G ZIP -B "$work" >"$work/cpack.log" 2>&1) || fail "cpack: $(cat "$work/cpack.log")"
-    zip=$(ls "$work"/orrery-*.zip 2>/dev/null | head -1)
-    if [ -z "$zip" ]; then
+    zips=("$work"/orrery-*.zip)
+    zip=${zips[0]}
+    if [ ! -f "$zip" ]; then
         fail "cpack made no zip"
     else
         listing=$(unzip -Z1 "$zip")
