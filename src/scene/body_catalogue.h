@@ -23,22 +23,37 @@ struct BodySpec {
     int stacks;      // tessellation along the axis
 };
 
-// Every body, in drawing order: each moon straight after its planet.
+// Every body, in drawing order: each moon straight after its planet; two lines a body, as a table reads.
+// clang-format off
 inline constexpr BodySpec kBodyCatalogue[] = {
-    {Sun, kNoParent, {0, 0, 0}, {0, 0, 0}, {0.7f, 1, 0.5f}, {0.8f, 0.3f, 0.3f}, 0.4, 20, 16},
-    {Planet1, Sun, {0, 1, 0}, {0.5f, 0, 0}, {0.7f, 1, 0.5f}, {0.7f, 0.3f, 0.4f}, 0.05, 20, 16},
-    {Planet2, Sun, {-0.6f, 1.4f, 0}, {0.7f, 0.2f, 0}, {0.8f, 1, 0.2f}, {0.6f, 0.4f, 0.3f}, 0.07, 20, 16},
-    {Planet3, Sun, {0, 1, 0}, {1, 0, 0}, {1, 1, 1}, {0.4f, 0.5f, 0.6f}, 0.1, 10, 8},
-    {Moon3, Planet3, {0, 1, 0}, {0.15f, 0, 0}, {1, 0, 1}, {0.9f, 0.9f, 0.9f}, 0.02, 20, 16},
-    {Planet4, Sun, {-0.1f, 1, 0}, {1.4f, 0.1f, 0}, {0.3f, 0.6f, 0.3f}, {0.5f, 0.4f, 0.4f}, 0.08, 20, 16},
-    {Planet5, Sun, {0.2f, 1.5f, 0}, {1.8f, 0.5f, 0}, {0, 1, 0}, {0.8f, 0.8f, 0.8f}, 0.3, 20, 16},
-    {Moon5, Planet5, {0.2f, 1.5f, 0}, {-0.4f, 0.05f, 0}, {0, 1, 0}, {0.9f, 0.9f, 0.9f}, 0.05, 20, 16},
-    {Planet6, Sun, {-0.12f, 1, 0}, {2.3f, -0.2f, -0.1f}, {0, 1, 0}, {0.3f, 0.4f, 0.3f}, 0.15, 20, 16},
-    {Moon6, Planet6, {0, 1, 3}, {-0.2f, 0, 0}, {0, 1, 0}, {0.9f, 0.9f, 0.9f}, 0.03, 20, 16},
-    {Planet7, Sun, {0.2f, 1.1f, 0}, {2.65f, 0.1f, 0}, {0, 1, 0}, {0.7f, 0.8f, 0.8f}, 0.14, 20, 16},
-    {Planet8, Sun, {-0.2f, 1, 0}, {3, 0.05f, 0.1f}, {0, 1, 0}, {0.7f, 0.9f, 0.8f}, 0.15, 20, 16},
-    {Planet9, Sun, {0.2f, 1, 0}, {3.5f, -0.1f, 0}, {0, 1, 0}, {0.8f, 0.9f, 0.7f}, 0.2, 20, 16},
+    {.body = Sun, .parent = kNoParent, .orbitAxis = {0, 0, 0}, .offset = {0, 0, 0},
+     .spinAxis = {0.7f, 1, 0.5f}, .colour = {0.8f, 0.3f, 0.3f}, .radius = 0.4, .slices = 20, .stacks = 16},
+    {.body = Planet1, .parent = Sun, .orbitAxis = {0, 1, 0}, .offset = {0.5f, 0, 0},
+     .spinAxis = {0.7f, 1, 0.5f}, .colour = {0.7f, 0.3f, 0.4f}, .radius = 0.05, .slices = 20, .stacks = 16},
+    {.body = Planet2, .parent = Sun, .orbitAxis = {-0.6f, 1.4f, 0}, .offset = {0.7f, 0.2f, 0},
+     .spinAxis = {0.8f, 1, 0.2f}, .colour = {0.6f, 0.4f, 0.3f}, .radius = 0.07, .slices = 20, .stacks = 16},
+    {.body = Planet3, .parent = Sun, .orbitAxis = {0, 1, 0}, .offset = {1, 0, 0},
+     .spinAxis = {1, 1, 1}, .colour = {0.4f, 0.5f, 0.6f}, .radius = 0.1, .slices = 10, .stacks = 8},
+    {.body = Moon3, .parent = Planet3, .orbitAxis = {0, 1, 0}, .offset = {0.15f, 0, 0},
+     .spinAxis = {1, 0, 1}, .colour = {0.9f, 0.9f, 0.9f}, .radius = 0.02, .slices = 20, .stacks = 16},
+    {.body = Planet4, .parent = Sun, .orbitAxis = {-0.1f, 1, 0}, .offset = {1.4f, 0.1f, 0},
+     .spinAxis = {0.3f, 0.6f, 0.3f}, .colour = {0.5f, 0.4f, 0.4f}, .radius = 0.08, .slices = 20, .stacks = 16},
+    {.body = Planet5, .parent = Sun, .orbitAxis = {0.2f, 1.5f, 0}, .offset = {1.8f, 0.5f, 0},
+     .spinAxis = {0, 1, 0}, .colour = {0.8f, 0.8f, 0.8f}, .radius = 0.3, .slices = 20, .stacks = 16},
+    {.body = Moon5, .parent = Planet5, .orbitAxis = {0.2f, 1.5f, 0}, .offset = {-0.4f, 0.05f, 0},
+     .spinAxis = {0, 1, 0}, .colour = {0.9f, 0.9f, 0.9f}, .radius = 0.05, .slices = 20, .stacks = 16},
+    {.body = Planet6, .parent = Sun, .orbitAxis = {-0.12f, 1, 0}, .offset = {2.3f, -0.2f, -0.1f},
+     .spinAxis = {0, 1, 0}, .colour = {0.3f, 0.4f, 0.3f}, .radius = 0.15, .slices = 20, .stacks = 16},
+    {.body = Moon6, .parent = Planet6, .orbitAxis = {0, 1, 3}, .offset = {-0.2f, 0, 0},
+     .spinAxis = {0, 1, 0}, .colour = {0.9f, 0.9f, 0.9f}, .radius = 0.03, .slices = 20, .stacks = 16},
+    {.body = Planet7, .parent = Sun, .orbitAxis = {0.2f, 1.1f, 0}, .offset = {2.65f, 0.1f, 0},
+     .spinAxis = {0, 1, 0}, .colour = {0.7f, 0.8f, 0.8f}, .radius = 0.14, .slices = 20, .stacks = 16},
+    {.body = Planet8, .parent = Sun, .orbitAxis = {-0.2f, 1, 0}, .offset = {3, 0.05f, 0.1f},
+     .spinAxis = {0, 1, 0}, .colour = {0.7f, 0.9f, 0.8f}, .radius = 0.15, .slices = 20, .stacks = 16},
+    {.body = Planet9, .parent = Sun, .orbitAxis = {0.2f, 1, 0}, .offset = {3.5f, -0.1f, 0},
+     .spinAxis = {0, 1, 0}, .colour = {0.8f, 0.9f, 0.7f}, .radius = 0.2, .slices = 20, .stacks = 16},
 };
+// clang-format on
 
 // Whether a catalogue row is a moon (its parent is a planet).
 constexpr bool isMoon(const BodySpec& row) { return row.parent != Sun && row.parent != kNoParent; }

@@ -26,7 +26,10 @@ const BodySpec* moonOf(const BodySpec& planet)
     return nullptr;
 }
 
-// Draws the Sun or a planet, and a planet's moon inside the planet's spun frame.
+// Draws the Sun or a planet, and a planet's moon inside the planet's spun frame. Each call multiplies the matrix on
+// the right, so the transforms act on the sphere in the reverse of the order they are made: read from the sphere
+// outwards, it is turned about its own axis (spin), moved out to its place (offset), and then carried around its
+// parent (orbit). The moon's three come after the planet's spin, so they happen inside the planet's turned frame.
 void drawBody(const BodySpec& planet)
 {
     glPushMatrix();
