@@ -47,14 +47,14 @@ extern "C" int XNextEvent(Display* display, XEvent* event)
     return result;
 }
 
-extern "C" void glXSwapBuffers(Display* display, GLXDrawable drawable)
+extern "C" void glXSwapBuffers(Display* dpy, GLXDrawable drawable)
 {
     static const auto next = real<void (*)(Display*, GLXDrawable)>("glXSwapBuffers");
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    next(display, drawable);
+    next(dpy, drawable);
     // Once the server has the picture, whatever the harness captures from now on is this frame or a later one.
-    XSync(display, False);
+    XSync(dpy, False);
     Activity* a = shared();
     if (a == nullptr) {
         return;
@@ -66,6 +66,7 @@ extern "C" void glXSwapBuffers(Display* display, GLXDrawable drawable)
 }
 
 // The toolkit waits for the next event in select once it has read every event and drawn every frame asked for.
+// The C library's names for the parameters are reserved ones. NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int select(int count, fd_set* read, fd_set* write, fd_set* error, timeval* timeout)
 {
     static const auto next = real<int (*)(int, fd_set*, fd_set*, fd_set*, timeval*)>("select");

@@ -19,6 +19,8 @@ public:
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
+    Session(Session&&) = delete;
+    Session& operator=(Session&&) = delete;
 
     bool ready() const { return x_ != nullptr; }
     const std::string& failure() const { return failure_; }  // why the session is not ready

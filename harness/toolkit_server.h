@@ -11,6 +11,8 @@ public:
     ~ToolkitServer();
     ToolkitServer(const ToolkitServer&) = delete;
     ToolkitServer& operator=(const ToolkitServer&) = delete;
+    ToolkitServer(ToolkitServer&&) = delete;
+    ToolkitServer& operator=(ToolkitServer&&) = delete;
 
     bool started() const { return server_.started(); }
     const std::string& failure() const { return server_.failure(); }

@@ -174,7 +174,7 @@ TEST(Frame, TheFarPlaneTwentyInFrontOfTheEyeCutsTheSceneAway)
     const double capRadius = std::sqrt(sunRadius * sunRadius - capZ * capZ);
     const ScreenPoint centre = screenCentre(Sun, cut);
     const int capEdge = project({capRadius, 0, capZ}, cut, kWidth, kHeight).x - centre.x;  // pixels
-    const double outline = projectedRadius(Sun, cut, kHeight);                            // pixels
+    const double outline = projectedRadius(Sun, cut, kHeight);                             // pixels
     ASSERT_GT(outline - capEdge, 3) << "the cut must leave a ring wide enough to see";
     EXPECT_TRUE(isLit(frame, "inside the cap", centre.x + capEdge - 2, centre.y));
     EXPECT_TRUE(isDark(frame, "between the cap and the outline", centre.x + static_cast<int>((capEdge + outline) / 2),
@@ -185,7 +185,7 @@ TEST(Frame, TheFarPlaneTwentyInFrontOfTheEyeCutsTheSceneAway)
     const Image nothing = frameOf(gone);
     const auto lit = std::find_if(nothing.rgb.begin(), nothing.rgb.end(), [](std::uint8_t v) { return v != 0; });
     EXPECT_EQ(lit, nothing.rgb.end()) << "something is left beyond the far plane, at byte "
-                                       << std::distance(nothing.rgb.begin(), lit);
+                                      << std::distance(nothing.rgb.begin(), lit);
 }
 
 }  // namespace
