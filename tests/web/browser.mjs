@@ -145,8 +145,8 @@ export async function withBrowser(name, body) {
 // Injected before the page's script: counts the key events the page had delivered (it listens first), and each
 // frame (display clears once per frame, and nothing else clears) with the key count when it ran and the size of
 // its drawing buffer. When asked, each frame's pixels are read back as it ends, before the browser shows it.
-function probe() {
-    const state = {keys: 0, frames: [], wantPixels: false, pixels: null, errors: []};
+function probe(wantPixels) {
+    const state = {keys: 0, frames: [], firstFrameMs: null, wantPixels, pixels: null, errors: []};
     window.orreryProbe = state;
     window.addEventListener('keydown', () => { state.keys += 1; }, true);
     window.addEventListener('error', (event) => { state.errors.push(String(event.message)); });
@@ -156,6 +156,7 @@ function probe() {
         const clear = type.prototype.clear;
         type.prototype.clear = function (mask) {
             drawing = this;
+            state.firstFrameMs ??= performance.now();
             state.frames.push({keys: state.keys, width: this.drawingBufferWidth, height: this.drawingBufferHeight});
             return clear.call(this, mask);
         };
@@ -187,10 +188,9 @@ export class OrreryPage {
     static async open(browser, url, width, height, {pixels = true} = {}) {
         const page = await browser.newPage();
         await page.setViewport({width, height});
-        await page.evaluateOnNewDocument(probe);
+        await page.evaluateOnNewDocument(probe, pixels);
         const opened = new OrreryPage(page);
         await page.goto(url);
-        await page.evaluate((want) => { window.orreryProbe.wantPixels = want; }, pixels);
         await opened.waitForFrame(0);
         return opened;
     }

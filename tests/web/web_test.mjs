@@ -2,8 +2,9 @@
 //   node web_test.mjs BROWSER GROUP PAGE_DIR PICTURES_DIR DIFFS_DIR
 // GROUP is `pictures` (every stored state, within the tolerance for another renderer) or `page` (the title and icon,
 // which keys draw a frame, the canvas's size and reshape, Escape). Prints one line per case; ends with status 1 when
-// any case failed.
-import {readFileSync} from 'node:fs';
+// any case failed. Two more groups are no tests: `screenshot` writes the page after y:15 w:8 to DIFFS_DIR (a file
+// name), and `bench` prints the time from loading the page to its first frame and the browser's CPU per key press.
+import {readFileSync, readdirSync} from 'node:fs';
 
 import {OrreryPage, serveFolder, withBrowser} from './browser.mjs';
 import {compareWithStored, kOtherRenderer, readPng, storedStates} from './pictures.mjs';
@@ -122,7 +123,64 @@ async function pageCases(browser, url) {
     return failures;
 }
 
-const kGroups = {pictures, page: pageCases};
+async function screenshot(browser, url) {
+    const page = await OrreryPage.open(browser, url, kWidth, kHeight, {pixels: false});
+    await page.replay([{key: 'y', count: 15}, {key: 'w', count: 8}]);
+    await page.page.screenshot({path: diffsDir});
+    console.log(`wrote ${diffsDir}`);
+    return [];
+}
+
+// CPU time (s) of a process and all its descendants, from /proc.
+function treeCpuSeconds(root) {
+    const parents = new Map();
+    const cpu = new Map();
+    for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+        try {
+            const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').replace(/^.*\) /, '').split(' ');
+            parents.set(Number(pid), Number(fields[1]));
+            cpu.set(Number(pid), Number(fields[11]) + Number(fields[12]));
+        } catch {
+            // The process has ended meanwhile.
+        }
+    }
+    let ticks = 0;
+    for (const [pid, used] of cpu) {
+        for (let p = pid; p > 1; p = parents.get(p) ?? 0) {
+            if (p === root) {
+                ticks += used;
+                break;
+            }
+        }
+    }
+    return ticks / 100;
+}
+
+async function bench(browser, url) {
+    const firstFrames = [];
+    for (let run = 0; run < 5; ++run) {
+        const page = await OrreryPage.open(browser, url, kWidth, kHeight, {pixels: false});
+        firstFrames.push(await page.page.evaluate(() => window.orreryProbe.firstFrameMs));
+        await page.page.close();
+    }
+    const page = await OrreryPage.open(browser, url, kWidth, kHeight, {pixels: false});
+    const root = browser.process().pid;
+    const presses = 100;
+    const before = treeCpuSeconds(root);
+    for (let i = 0; i < presses; ++i) {
+        await page.press(i % 2 ? 'y' : 'd');
+        await page.waitForFrame(await page.keysDelivered(), 0);
+    }
+    const used = treeCpuSeconds(root) - before;
+    await page.page.close();
+    firstFrames.sort((a, b) => a - b);
+    console.log(`load to first frame (ms, median of 5): ${firstFrames[2].toFixed(1)}`);
+    console.log(`CPU per key press, whole browser, each press waited for its frame (ms, ${presses} presses): ` +
+                `${(used * 1000 / presses).toFixed(2)}`);
+    return [];
+}
+
+const kGroups = {pictures, page: pageCases, screenshot, bench};
 
 async function main() {
     if (!kGroups[group]) {
