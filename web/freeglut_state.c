@@ -13,13 +13,18 @@
 SFG_State fgState = {.Initialised = GL_TRUE, .HasOpenGL20 = 0};
 SFG_Structure fgStructure;
 
+static void report(const char* fmt, va_list ap)
+{
+    fputs("freeglut: ", stderr);
+    vfprintf(stderr, fmt, ap);
+    fputc('\n', stderr);
+}
+
 void fgError(const char* fmt, ...)
 {
     va_list ap;
     va_start(ap, fmt);
-    fputs("freeglut: ", stderr);
-    vfprintf(stderr, fmt, ap);
-    fputc('\n', stderr);
+    report(fmt, ap);
     va_end(ap);
     exit(1);
 }
@@ -28,8 +33,6 @@ void fgWarning(const char* fmt, ...)
 {
     va_list ap;
     va_start(ap, fmt);
-    fputs("freeglut: ", stderr);
-    vfprintf(stderr, fmt, ap);
-    fputc('\n', stderr);
+    report(fmt, ap);
     va_end(ap);
 }
