@@ -146,7 +146,7 @@ export async function withBrowser(name, body) {
 // frame (display clears once per frame, and nothing else clears) with the key count when it ran and the size of
 // its drawing buffer. When asked, each frame's pixels are read back as it ends, before the browser shows it.
 function probe(wantPixels) {
-    const state = {keys: 0, frames: [], firstFrameMs: null, wantPixels, pixels: null, errors: []};
+    const state = {keys: 0, frames: [], firstFrameMs: null, wantPixels, pixels: null, errors: [], waiters: []};
     window.orreryProbe = state;
     window.addEventListener('keydown', () => { state.keys += 1; }, true);
     window.addEventListener('error', (event) => { state.errors.push(String(event.message)); });
@@ -172,6 +172,8 @@ function probe(wantPixels) {
             state.pixels = {width: gl.drawingBufferWidth, height: gl.drawingBufferHeight, data,
                             frame: state.frames.length};
         }
+        // Whoever waits for a frame hears of it once the frame has ended.
+        state.waiters = state.waiters.filter((waiter) => !waiter());
     });
 }
 
@@ -199,20 +201,28 @@ export class OrreryPage {
 
     keysDelivered() { return this.page.evaluate(() => window.orreryProbe.keys); }
 
-    // Waits for a frame drawn after `after` frames that ran once the page had `keys` key events, and returns it.
+    // Waits for a frame drawn after `after` frames that ran once the page had `keys` key events, and returns it. The
+    // page wakes the wait as each frame ends; the timeout only turns a frame that never comes into a failure.
     async waitForFrame(keys, after = 0, test = () => true) {
-        const handle = await this.page.waitForFunction(
-            (keys, after, test) => {
-                const frames = window.orreryProbe.frames;
-                for (let i = after; i < frames.length; ++i) {
-                    if (frames[i].keys >= keys && new Function('frame', `return (${test})(frame)`)(frames[i])) {
-                        return {index: i, ...frames[i]};
+        return this.page.evaluate((keys, after, test) => new Promise((resolve, reject) => {
+            const state = window.orreryProbe;
+            const accepts = new Function('frame', `return (${test})(frame)`);
+            const found = () => {
+                for (let i = after; i < state.frames.length; ++i) {
+                    if (state.frames[i].keys >= keys && accepts(state.frames[i])) {
+                        resolve({index: i, ...state.frames[i]});
+                        return true;
                     }
                 }
-                return null;
-            },
-            {timeout: 30000, polling: 'raf'}, keys, after, test.toString());
-        return handle.jsonValue();
+                return false;
+            };
+            if (!found()) {
+                const timer = setTimeout(() => reject(new Error(
+                    `no frame with ${keys} key events after frame ${after} in 30 s; frames: ` +
+                    JSON.stringify(state.frames.slice(after)))), 30000);
+                state.waiters.push(() => found() && (clearTimeout(timer), true));
+            }
+        }), keys, after, test.toString());
     }
 
     // Presses a key as a user does (a capital with Shift held), then waits for the frame it caused.
