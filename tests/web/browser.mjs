@@ -1,0 +1,305 @@
+// Driving the page in a real browser: a static server of the test's own on 127.0.0.1, Debian's Chromium (headless,
+// WebGL through SwiftShader) or Firefox ESR (on a private Xvfb, WebGL through llvmpipe), and a probe injected before
+// the page's own script that counts frames and the key events the page had when each frame ran.
+import {spawn} from 'node:child_process';
+import {createReadStream, mkdtempSync, rmSync} from 'node:fs';
+import {createServer} from 'node:http';
+import {createRequire} from 'node:module';
+import {tmpdir} from 'node:os';
+import {extname, join, normalize} from 'node:path';
+
+// puppeteer-core lives in the build tree, installed there from this folder's package-lock.json.
+const puppeteer = createRequire(join(process.env.ORRERY_WEB_NODE_MODULES ?? '.', 'x.js'))('puppeteer-core');
+
+const kMimeTypes = {
+    '.html': 'text/html; charset=utf-8',
+    '.js': 'text/javascript',
+    '.wasm': 'application/wasm',
+    '.png': 'image/png',
+};
+
+// Serves the files of a folder on 127.0.0.1 at a free port; resolves to {url, close}.
+export function serveFolder(folder) {
+    const server = createServer((request, response) => {
+        const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+        const file = join(folder, path.endsWith('/') ? path + 'index.html' : path);
+        const stream = createReadStream(file);
+        stream.on('error', () => {
+            response.writeHead(404);
+            response.end();
+        });
+        stream.on('open', () => {
+            response.writeHead(200, {'Content-Type': kMimeTypes[extname(file)] ?? 'application/octet-stream'});
+            stream.pipe(response);
+        });
+    });
+    return new Promise((resolve, reject) => {
+        server.on('error', reject);
+        server.listen(0, '127.0.0.1', () => {
+            resolve({
+                url: `http://127.0.0.1:${server.address().port}/`,
+                close: () => new Promise((done) => server.close(done)),
+            });
+        });
+    });
+}
+
+// Starts a private Xvfb, which says its display through -displayfd; resolves to {display, stop}.
+function startXvfb() {
+    return new Promise((resolve, reject) => {
+        const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1600x1200x24', '-nolisten', 'tcp'],
+                           {stdio: ['ignore', 'pipe', 'ignore']});
+        let text = '';
+        xvfb.on('error', reject);
+        xvfb.on('exit', (code) => reject(new Error(`Xvfb ended with status ${code} before it named its display`)));
+        xvfb.stdout.on('data', (chunk) => {
+            text += chunk;
+            if (text.includes('\n')) {
+                resolve({
+                    display: ':' + text.trim(),
+                    stop: () => new Promise((done) => {
+                        xvfb.removeAllListeners('exit');
+                        xvfb.on('exit', done);
+                        xvfb.kill('SIGTERM');
+                    }),
+                });
+            }
+        });
+    });
+}
+
+// The browsers, each with what keeps it on loopback and lets it draw WebGL without a GPU.
+const kBrowsers = {
+    chromium: {
+        executable: '/usr/bin/chromium',
+        async launch(profile) {
+            // Debian's launcher turns on background networking and extensions from /etc/chromium.d: these flags,
+            // last, keep the browser on loopback. Chromium's sandbox refuses to run as root.
+            const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+                          '--no-proxy-server', '--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE 127.0.0.1',
+                          '--disable-background-networking', '--disable-component-update', '--disable-extensions',
+                          '--disable-sync', '--no-first-run', '--disable-features=MediaRouter,Translate'];
+            if (process.getuid() === 0) {
+                args.push('--no-sandbox');
+            }
+            const browser = await puppeteer.launch({
+                executablePath: this.executable, headless: true, userDataDir: profile, args,
+                defaultViewport: null, protocolTimeout: 60000});
+            return {browser, stop: async () => {}};
+        },
+    },
+    firefox: {
+        executable: '/usr/bin/firefox-esr',
+        async launch(profile) {
+            // Headless Firefox gives no WebGL without a GPU; on an X server it draws through Mesa's llvmpipe.
+            const xvfb = await startXvfb();
+            try {
+                const browser = await puppeteer.launch({
+                    browser: 'firefox', executablePath: this.executable, headless: false, userDataDir: profile,
+                    defaultViewport: null, protocolTimeout: 60000,
+                    env: {...process.env, DISPLAY: xvfb.display, MOZ_CRASHREPORTER_DISABLE: '1'},
+                    // Everything but 127.0.0.1 goes through a proxy on a loopback port where nothing listens.
+                    extraPrefsFirefox: {
+                        'network.proxy.type': 1,
+                        'network.proxy.http': '127.0.0.1',
+                        'network.proxy.http_port': 9,
+                        'network.proxy.ssl': '127.0.0.1',
+                        'network.proxy.ssl_port': 9,
+                        'network.proxy.socks': '127.0.0.1',
+                        'network.proxy.socks_port': 9,
+                        'network.proxy.socks_remote_dns': true,
+                        'network.proxy.no_proxies_on': '127.0.0.1',
+                        'network.proxy.allow_hijacking_localhost': false,
+                        'network.captive-portal-service.enabled': false,
+                        'network.connectivity-service.enabled': false,
+                        'app.update.enabled': false,
+                        'browser.safebrowsing.malware.enabled': false,
+                        'browser.safebrowsing.phishing.enabled': false,
+                        'datareporting.policy.dataSubmissionEnabled': false,
+                        'toolkit.telemetry.enabled': false,
+                        'extensions.update.enabled': false,
+                        'webgl.msaa-force': false,
+                    }});
+                return {browser, stop: xvfb.stop};
+            } catch (error) {
+                await xvfb.stop();
+                throw error;
+            }
+        },
+    },
+};
+
+export const browserNames = Object.keys(kBrowsers);
+
+// Runs body(browser) with the named browser started on a fresh profile, and always ends it.
+export async function withBrowser(name, body) {
+    const kind = kBrowsers[name];
+    if (!kind) {
+        throw new Error(`no browser named ${name}; known: ${browserNames.join(', ')}`);
+    }
+    const profile = mkdtempSync(join(tmpdir(), `orrery-${name}-`));
+    let started = null;
+    try {
+        started = await kind.launch(profile);
+        return await body(started.browser);
+    } finally {
+        if (started) {
+            await started.browser.close().catch(() => {});
+            await started.stop();
+        }
+        rmSync(profile, {recursive: true, force: true});
+    }
+}
+
+// Injected before the page's script: counts the key events the page had delivered (it listens first), and each
+// frame (display clears once per frame, and nothing else clears) with the key count when it ran and the size of
+// its drawing buffer. When asked, each frame's pixels are read back as it ends, before the browser shows it.
+function probe(wantPixels) {
+    const state = {keys: 0, frames: [], firstFrameMs: null, wantPixels, pixels: null, errors: [], waiters: []};
+    window.orreryProbe = state;
+    window.addEventListener('keydown', () => { state.keys += 1; }, true);
+    window.addEventListener('error', (event) => { state.errors.push(String(event.message)); });
+    window.addEventListener('unhandledrejection', (event) => { state.errors.push(String(event.reason)); });
+    let drawing = null;
+    for (const type of [WebGLRenderingContext, window.WebGL2RenderingContext].filter(Boolean)) {
+        const clear = type.prototype.clear;
+        type.prototype.clear = function (mask) {
+            drawing = this;
+            state.firstFrameMs ??= performance.now();
+            state.frames.push({keys: state.keys, width: this.drawingBufferWidth, height: this.drawingBufferHeight});
+            return clear.call(this, mask);
+        };
+    }
+    const requestFrame = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (callback) => requestFrame((time) => {
+        drawing = null;
+        callback(time);
+        if (drawing && state.wantPixels) {
+            const gl = drawing;
+            const data = new Uint8Array(gl.drawingBufferWidth * gl.drawingBufferHeight * 4);
+            gl.readPixels(0, 0, gl.drawingBufferWidth, gl.drawingBufferHeight, gl.RGBA, gl.UNSIGNED_BYTE, data);
+            state.pixels = {width: gl.drawingBufferWidth, height: gl.drawingBufferHeight, data,
+                            frame: state.frames.length};
+        }
+        // Whoever waits for a frame hears of it once the frame has ended.
+        state.waiters = state.waiters.filter((waiter) => !waiter());
+    });
+}
+
+// A page of the program opened in a browser, with the probe in it.
+export class OrreryPage {
+    constructor(page) {
+        this.page = page;
+        this.console = [];
+        page.on('console', (message) => this.console.push(`${message.type()}: ${message.text()}`));
+        page.on('pageerror', (error) => this.console.push(`uncaught: ${error.message ?? error}`));
+    }
+
+    // Opens the page at the given viewport size and waits for its first frame.
+    static async open(browser, url, width, height, {pixels = true} = {}) {
+        const page = await browser.newPage();
+        await page.setViewport({width, height});
+        await page.evaluateOnNewDocument(probe, pixels);
+        const opened = new OrreryPage(page);
+        await page.goto(url);
+        await opened.waitForFrame(0);
+        return opened;
+    }
+
+    frames() { return this.page.evaluate(() => window.orreryProbe.frames); }
+
+    keysDelivered() { return this.page.evaluate(() => window.orreryProbe.keys); }
+
+    // Waits for a frame drawn after `after` frames that ran once the page had `keys` key events, and returns it. The
+    // page wakes the wait as each frame ends; the timeout only turns a frame that never comes into a failure.
+    async waitForFrame(keys, after = 0, test = () => true) {
+        return this.page.evaluate((keys, after, test) => new Promise((resolve, reject) => {
+            const state = window.orreryProbe;
+            const accepts = new Function('frame', `return (${test})(frame)`);
+            const found = () => {
+                for (let i = after; i < state.frames.length; ++i) {
+                    if (state.frames[i].keys >= keys && accepts(state.frames[i])) {
+                        resolve({index: i, ...state.frames[i]});
+                        return true;
+                    }
+                }
+                return false;
+            };
+            if (!found()) {
+                const timer = setTimeout(() => reject(new Error(
+                    `no frame with ${keys} key events after frame ${after} in 30 s; frames: ` +
+                    JSON.stringify(state.frames.slice(after)))), 30000);
+                state.waiters.push(() => found() && (clearTimeout(timer), true));
+            }
+        }), keys, after, test.toString());
+    }
+
+    // Presses a key as a user does (a capital with Shift held), then waits for the frame it caused.
+    async press(key, count = 1) {
+        const shifted = key.length === 1 && key >= 'A' && key <= 'Z';
+        const code = key.length === 1 ? `Key${key.toUpperCase()}` : key;
+        for (let i = 0; i < count; ++i) {
+            if (shifted) {
+                await this.page.keyboard.down('Shift');
+            }
+            await this.page.keyboard.press(shifted ? key : (key.length === 1 ? key : code));
+            if (shifted) {
+                await this.page.keyboard.up('Shift');
+            }
+        }
+    }
+
+    // Replays a stored state's steps and returns the frame that shows it.
+    async replay(steps) {
+        const before = (await this.frames()).length;
+        let frame = null;
+        for (const step of steps) {
+            if (step.resize) {
+                const [width, height] = step.resize;
+                await this.fill(true);
+                const after = (await this.frames()).length;
+                await this.page.setViewport({width, height});
+                frame = await this.waitForFrame(0, after, `(f) => f.width === ${width} && f.height === ${height}`);
+            } else {
+                await this.press(step.key, step.count);
+                frame = await this.waitForFrame(await this.keysDelivered(), before);
+            }
+        }
+        return frame;
+    }
+
+    // Turns the page's control that lets the canvas fill the window on or off.
+    async fill(on) {
+        const is = await this.page.evaluate(() => document.documentElement.classList.contains('fill'));
+        if (is !== on) {
+            await this.page.click('#fill');
+        }
+    }
+
+    // The pixels of the latest frame read back, as rows of RGB from the top.
+    async picture() {
+        const {width, height, base64} = await this.page.evaluate(() => {
+            const {width, height, data} = window.orreryProbe.pixels;
+            let text = '';
+            for (let i = 0; i < data.length; i += 0x8000) {
+                text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+            }
+            return {width, height, base64: btoa(text)};
+        });
+        const rgba = Buffer.from(base64, 'base64');
+        const rgb = Buffer.alloc(width * height * 3);
+        for (let y = 0; y < height; ++y) {
+            const from = (height - 1 - y) * width * 4;
+            for (let x = 0; x < width; ++x) {
+                rgba.copy(rgb, (y * width + x) * 3, from + x * 4, from + x * 4 + 3);
+            }
+        }
+        return {width, height, rgb};
+    }
+
+    // What the page reported that was no ordinary log line: uncaught exceptions and errors.
+    async troubles() {
+        const errors = await this.page.evaluate(() => window.orreryProbe.errors);
+        return [...errors, ...this.console.filter((line) => line.startsWith('uncaught') || line.startsWith('error'))];
+    }
+}
