@@ -1,14 +1,41 @@
 # What `cmake --install` puts where, and the package `cpack` makes of it: a Debian package, or a zip for Windows.
 
 if(WIN32)
-    # For Windows, a zip: the executable, which needs nothing else, with the README and the licence beside it.
+    # For Windows, a zip and an installer of the same three files: the executable, which needs nothing else, a README
+    # for Windows users, and the licence with the notices of what the executable holds (see cmake/notices.cmake).
+    include(cmake/notices.cmake)
+    configure_file(data/windows/README.txt ${CMAKE_CURRENT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
     install(TARGETS orrery RUNTIME DESTINATION .)
-    install(FILES README.md DESTINATION .)
-    install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
-    set(CPACK_GENERATOR ZIP)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt ${ORRERY_NOTICES} DESTINATION .)
+    set(CPACK_GENERATOR ZIP NSIS)
     set(CPACK_PACKAGE_NAME orrery)
     set(CPACK_PACKAGE_VENDOR "The orrery developers")
     set(CPACK_SYSTEM_NAME windows-x86_64)
+    set(CPACK_PACKAGE_INSTALL_DIRECTORY Orrery)
+    set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Orrery)
+
+    # The installer: a 64-bit program into the 64-bit Program Files, for every user, with a Start-menu shortcut and an
+    # uninstall entry that carry the program's icon; /S installs and uninstalls it silently. Debian's makensis
+    # builds 64-bit installers only with this target; the 32-bit default also installs nothing where Windows (or
+    # Wine) has no 32-bit support.
+    set(CPACK_NSIS_PACKAGE_NAME Orrery)
+    set(CPACK_NSIS_DISPLAY_NAME Orrery)
+    set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+    set(CPACK_PACKAGE_EXECUTABLES orrery Orrery)
+    set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+    set(CPACK_NSIS_INSTALLED_ICON_NAME orrery.exe)
+    set(CPACK_NSIS_MUI_ICON ${CMAKE_CURRENT_SOURCE_DIR}/data/icons/orrery.ico)
+    set(CPACK_NSIS_MUI_UNIICON ${CMAKE_CURRENT_SOURCE_DIR}/data/icons/orrery.ico)
+    set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+    set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+    # SetDateSave off: the installer's bytes do not follow the files' dates. The uninstaller takes away the
+    # vendor's key too once it is empty; CPack's own uninstaller leaves it. (CPack passes no double quotes through.)
+    set(CPACK_NSIS_DEFINES "
+  Target amd64-unicode
+  SetDateSave off
+  Function un.onUninstSuccess
+    DeleteRegKey /ifempty SHCTX 'Software\\\\${CPACK_PACKAGE_VENDOR}'
+  FunctionEnd")
     include(CPack)
     return()
 endif()

@@ -6,10 +6,11 @@ ORRERY_BUILD_PACKAGES=(g++ cmake make pkg-config freeglut3-dev libglu1-mesa-dev 
     libgl1-mesa-dri libglx-mesa0)
 
 # What the tests need on top: a virtual X server, the test framework, key sending and PNG pictures, the tools
-# that check the install and the package, and for the Windows build the cross-compiler and Wine to run it.
+# that check the install and the package, and for the Windows build the cross-compiler, Wine to run it and NSIS to
+# make its installer.
 ORRERY_TEST_PACKAGES=(xvfb xauth libgtest-dev libgmock-dev libxtst-dev libpng-dev
     desktop-file-utils appstream man-db groff-base dpkg-dev file lintian libbenchmark-dev
-    g++-mingw-w64-x86-64-win32 wine64 unzip)
+    g++-mingw-w64-x86-64-win32 wine64 unzip nsis)
 
 # What the code checks need on top: the second compiler, the formatter and the static analyser.
 ORRERY_CHECK_PACKAGES=(clang clang-format clang-tidy)

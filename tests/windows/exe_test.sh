@@ -3,7 +3,7 @@
 # CHECK is one of:
 #   self-contained  orrery.exe is a window program that needs no DLL beyond what Windows itself has
 #   resources       it carries the program's icon (under the name the toolkit looks for) and the project's version
-#   zip             cpack makes a zip of orrery.exe, the README and the licence
+#   zip             cpack makes a zip of orrery.exe, the README for Windows and the licence with the notices
 set -uo pipefail
 build=$1
 source=$2
@@ -51,7 +51,7 @@ zip)
         fail "cpack made no zip"
     else
         listing=$(unzip -Z1 "$zip")
-        for file in orrery.exe README.md LICENSE.txt; do
+        for file in orrery.exe README.txt LICENSE.txt; do
             grep -qE "(^|/)$file\$" <<<"$listing" || fail "the zip lacks $file: $listing"
         done
         unzip -q -d "$work/unpacked" "$zip"
