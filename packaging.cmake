@@ -83,10 +83,12 @@ foreach(size 16 22 24 32 48 64 128 256 512)
 endforeach()
 
 # The manual page and the changelog go compressed, as Debian's policy asks; gzip -n keeps the build reproducible.
+# The page is in section 1, the user commands, as the program is one of those in bin/: it is a model to look at and
+# turn, filed under science, not a game with a score (section 6 and /usr/games).
 find_program(GZIP_EXECUTABLE gzip REQUIRED)
 set(ORRERY_VERSION ${PROJECT_VERSION})
-configure_file(data/orrery.6 ${CMAKE_BINARY_DIR}/data/orrery.6 @ONLY)
-foreach(source ${CMAKE_BINARY_DIR}/data/orrery.6 ${CMAKE_CURRENT_SOURCE_DIR}/data/changelog)
+configure_file(data/orrery.1 ${CMAKE_BINARY_DIR}/data/orrery.1 @ONLY)
+foreach(source ${CMAKE_BINARY_DIR}/data/orrery.1 ${CMAKE_CURRENT_SOURCE_DIR}/data/changelog)
     get_filename_component(name ${source} NAME)
     add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/data/${name}.gz
         COMMAND ${GZIP_EXECUTABLE} -9nc ${source} > ${CMAKE_BINARY_DIR}/data/${name}.gz
@@ -95,14 +97,26 @@ foreach(source ${CMAKE_BINARY_DIR}/data/orrery.6 ${CMAKE_CURRENT_SOURCE_DIR}/dat
     list(APPEND compressed_docs ${CMAKE_BINARY_DIR}/data/${name}.gz)
 endforeach()
 add_custom_target(orrery_docs ALL DEPENDS ${compressed_docs})
-install(FILES ${CMAKE_BINARY_DIR}/data/orrery.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${CMAKE_BINARY_DIR}/data/changelog.gz README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+install(FILES ${CMAKE_BINARY_DIR}/data/orrery.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+set(CPACK_PACKAGE_CONTACT "The orrery developers <maintainers@users.noreply.c-seed-3eb93be7.example>")
+# The documents: the changelog, and the licence as Debian's machine-readable copyright file, which also says that
+# the package holds no other work. The manual page is the user's document; the developers' README stays with the
+# source, as its links lead into the source tree.
+file(READ LICENSE license_text)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" ORRERY_COPYRIGHT "${license_text}")
+set(ORRERY_COPYRIGHT ${CMAKE_MATCH_1})
+string(REGEX REPLACE "^.*\n(Permission is hereby granted)" "\\1" license_text "${license_text}")
+string(STRIP "${license_text}" license_text)
+string(REPLACE "\n\n" "\n.\n" license_text "${license_text}")
+string(REPLACE "\n" "\n " ORRERY_LICENSE_TEXT "${license_text}")
+configure_file(data/copyright.in ${CMAKE_CURRENT_BINARY_DIR}/data/copyright @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/data/changelog.gz ${CMAKE_CURRENT_BINARY_DIR}/data/copyright
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orrery)
 set(CPACK_PACKAGE_VENDOR "The orrery developers")
-set(CPACK_PACKAGE_CONTACT "The orrery developers <maintainers@users.noreply.c-seed-3eb93be7.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "miniature solar system to turn by hand")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY orrery)
 set(CPACK_STRIP_FILES ON)
