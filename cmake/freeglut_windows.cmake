@@ -39,7 +39,7 @@ endif()
 file(GLOB FREEGLUT_SOURCE_DIR LIST_DIRECTORIES true ${freeglut_dir}/src/freeglut-*)
 file(GLOB freeglut_dsc ${freeglut_dir}/source/freeglut_*.dsc)
 string(REGEX REPLACE ".*/freeglut_(.*)\\.dsc$" "\\1" FREEGLUT_VERSION "${freeglut_dsc}")
-set(FREEGLUT_VERSION "${FREEGLUT_VERSION} (Debian's source package)")
+set(FREEGLUT_VERSION "${FREEGLUT_VERSION}, Debian's source package")
 
 add_library(GLUT::GLUT STATIC IMPORTED)
 set_target_properties(GLUT::GLUT PROPERTIES

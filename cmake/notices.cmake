@@ -7,6 +7,8 @@ target_link_options(orrery PRIVATE LINKER:-Map=${link_map})
 # The versions of the toolchain's runtime, as the machine's packages give them.
 execute_process(COMMAND dpkg-query -W -f=\${Version} mingw-w64-x86-64-dev
     OUTPUT_VARIABLE mingw_version RESULT_VARIABLE result ERROR_QUIET)
+execute_process(COMMAND dpkg-query -W -f=\${Version} gcc-mingw-w64-x86-64-win32
+    OUTPUT_VARIABLE gcc_version ERROR_QUIET)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR " The Windows build's notices need the mingw-w64 runtime's copyright file; "
                         "install it with: apt-get install mingw-w64-x86-64-dev")
@@ -19,7 +21,7 @@ add_custom_command(TARGET orrery POST_BUILD
             PROJECT_VERSION=${PROJECT_VERSION}
             FREEGLUT_VERSION=${FREEGLUT_VERSION} FREEGLUT_SOURCE_DIR=${FREEGLUT_SOURCE_DIR}
             MINGW_VERSION=${mingw_version} MINGW_COPYRIGHT=${mingw_copyright}
-            GCC_VERSION=${CMAKE_CXX_COMPILER_VERSION}
+            GCC_VERSION=${gcc_version}
     BYPRODUCTS ${ORRERY_NOTICES}
     COMMENT "Writing orrery.exe's notices from its link map"
     VERBATIM)
