@@ -1,14 +1,41 @@
 # What `cmake --install` puts where, and the package `cpack` makes of it: a Debian package, or a zip for Windows.
 
 if(WIN32)
-    # For Windows, a zip: the executable, which needs nothing else, with the README and the licence beside it.
+    # For Windows, a zip and an installer of the same three files: the executable, which needs nothing else, a README
+    # for Windows users, and the licence with the notices of what the executable holds (see cmake/notices.cmake).
+    include(cmake/notices.cmake)
+    configure_file(data/windows/README.txt ${CMAKE_CURRENT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
     install(TARGETS orrery RUNTIME DESTINATION .)
-    install(FILES README.md DESTINATION .)
-    install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
-    set(CPACK_GENERATOR ZIP)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt ${ORRERY_NOTICES} DESTINATION .)
+    set(CPACK_GENERATOR ZIP NSIS)
     set(CPACK_PACKAGE_NAME orrery)
     set(CPACK_PACKAGE_VENDOR "The orrery developers")
     set(CPACK_SYSTEM_NAME windows-x86_64)
+    set(CPACK_PACKAGE_INSTALL_DIRECTORY Orrery)
+    set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Orrery)
+
+    # The installer: a 64-bit program into the 64-bit Program Files, for every user, with a Start-menu shortcut and an
+    # uninstall entry that carry the program's icon; /S installs and uninstalls it silently. Debian's makensis
+    # builds 64-bit installers only with this target; the 32-bit default also installs nothing where Windows (or
+    # Wine) has no 32-bit support.
+    set(CPACK_NSIS_PACKAGE_NAME Orrery)
+    set(CPACK_NSIS_DISPLAY_NAME Orrery)
+    set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+    set(CPACK_PACKAGE_EXECUTABLES orrery Orrery)
+    set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+    set(CPACK_NSIS_INSTALLED_ICON_NAME orrery.exe)
+    set(CPACK_NSIS_MUI_ICON ${CMAKE_CURRENT_SOURCE_DIR}/data/icons/orrery.ico)
+    set(CPACK_NSIS_MUI_UNIICON ${CMAKE_CURRENT_SOURCE_DIR}/data/icons/orrery.ico)
+    set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+    set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+    # SetDateSave off: the installer's bytes do not follow the files' dates. The uninstaller takes away the
+    # vendor's key too once it is empty; CPack's own uninstaller leaves it. (CPack passes no double quotes through.)
+    set(CPACK_NSIS_DEFINES "
+  Target amd64-unicode
+  SetDateSave off
+  Function un.onUninstSuccess
+    DeleteRegKey /ifempty SHCTX 'Software\\\\${CPACK_PACKAGE_VENDOR}'
+  FunctionEnd")
     include(CPack)
     return()
 endif()
@@ -56,10 +83,12 @@ foreach(size 16 22 24 32 48 64 128 256 512)
 endforeach()
 
 # The manual page and the changelog go compressed, as Debian's policy asks; gzip -n keeps the build reproducible.
+# The page is in section 1, the user commands, as the program is one of those in bin/: it is a model to look at and
+# turn, filed under science, not a game with a score (section 6 and /usr/games).
 find_program(GZIP_EXECUTABLE gzip REQUIRED)
 set(ORRERY_VERSION ${PROJECT_VERSION})
-configure_file(data/orrery.6 ${CMAKE_CURRENT_BINARY_DIR}/data/orrery.6 @ONLY)
-foreach(source ${CMAKE_CURRENT_BINARY_DIR}/data/orrery.6 ${CMAKE_CURRENT_SOURCE_DIR}/data/changelog)
+configure_file(data/orrery.1 ${CMAKE_CURRENT_BINARY_DIR}/data/orrery.1 @ONLY)
+foreach(source ${CMAKE_CURRENT_BINARY_DIR}/data/orrery.1 ${CMAKE_CURRENT_SOURCE_DIR}/data/changelog)
     get_filename_component(name ${source} NAME)
     add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/data/${name}.gz
         COMMAND ${GZIP_EXECUTABLE} -9nc ${source} > ${CMAKE_CURRENT_BINARY_DIR}/data/${name}.gz
@@ -68,14 +97,26 @@ foreach(source ${CMAKE_CURRENT_BINARY_DIR}/data/orrery.6 ${CMAKE_CURRENT_SOURCE_
     list(APPEND compressed_docs ${CMAKE_CURRENT_BINARY_DIR}/data/${name}.gz)
 endforeach()
 add_custom_target(orrery_docs ALL DEPENDS ${compressed_docs})
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/data/orrery.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/data/changelog.gz README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/data/orrery.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+set(CPACK_PACKAGE_CONTACT "The orrery developers <maintainers@users.noreply.c-seed-3eb93be7.example>")
+# The documents: the changelog, and the licence as Debian's machine-readable copyright file, which also says that
+# the package holds no other work. The manual page is the user's document; the developers' README stays with the
+# source, as its links lead into the source tree.
+file(READ LICENSE license_text)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" ORRERY_COPYRIGHT "${license_text}")
+set(ORRERY_COPYRIGHT ${CMAKE_MATCH_1})
+string(REGEX REPLACE "^.*\n(Permission is hereby granted)" "\\1" license_text "${license_text}")
+string(STRIP "${license_text}" license_text)
+string(REPLACE "\n\n" "\n.\n" license_text "${license_text}")
+string(REPLACE "\n" "\n " ORRERY_LICENSE_TEXT "${license_text}")
+configure_file(data/copyright.in ${CMAKE_CURRENT_BINARY_DIR}/data/copyright @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/data/changelog.gz ${CMAKE_CURRENT_BINARY_DIR}/data/copyright
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orrery)
 set(CPACK_PACKAGE_VENDOR "The orrery developers")
-set(CPACK_PACKAGE_CONTACT "The orrery developers <maintainers@users.noreply.c-seed-3eb93be7.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "miniature solar system to turn by hand")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY orrery)
 set(CPACK_STRIP_FILES ON)

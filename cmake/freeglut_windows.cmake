@@ -28,10 +28,18 @@ if(NOT EXISTS ${freeglut_library})
     orrery_run_step("configuring" ${CMAKE_COMMAND} -S ${freeglut_source} -B ${freeglut_dir}/build
         -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE} -DCMAKE_BUILD_TYPE=Release
         -DCMAKE_INSTALL_PREFIX=${freeglut_prefix} -DFREEGLUT_BUILD_SHARED_LIBS=OFF -DFREEGLUT_BUILD_STATIC_LIBS=ON
-        -DFREEGLUT_BUILD_DEMOS=OFF)
+        -DFREEGLUT_BUILD_DEMOS=OFF
+        # Its objects name its files as its source tree does, wherever the build tree is.
+        "-DCMAKE_C_FLAGS=-ffile-prefix-map=${freeglut_dir}/build/=freeglut-build/ -ffile-prefix-map=${freeglut_source}/=")
     orrery_run_step("building" ${CMAKE_COMMAND} --build ${freeglut_dir}/build --parallel)
     orrery_run_step("installing" ${CMAKE_COMMAND} --install ${freeglut_dir}/build)
 endif()
+
+# Its version and its source tree, for the notices.
+file(GLOB FREEGLUT_SOURCE_DIR LIST_DIRECTORIES true ${freeglut_dir}/src/freeglut-*)
+file(GLOB freeglut_dsc ${freeglut_dir}/source/freeglut_*.dsc)
+string(REGEX REPLACE ".*/freeglut_(.*)\\.dsc$" "\\1" FREEGLUT_VERSION "${freeglut_dsc}")
+set(FREEGLUT_VERSION "${FREEGLUT_VERSION}, Debian's source package")
 
 add_library(GLUT::GLUT STATIC IMPORTED)
 set_target_properties(GLUT::GLUT PROPERTIES

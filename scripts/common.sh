@@ -7,10 +7,11 @@ ORRERY_BUILD_PACKAGES=(g++ cmake make pkg-config freeglut3-dev libglu1-mesa-dev 
     libgl1-mesa-dri libglx-mesa0)
 
 # What the tests need on top: a virtual X server, the test framework, key sending and PNG pictures, the tools
-# that check the install and the package, and for the Windows build the cross-compiler and Wine to run it.
+# that check the install and the package, and for the Windows build the cross-compiler, Wine to run it and NSIS to
+# make its installer.
 ORRERY_TEST_PACKAGES=(xvfb xauth libgtest-dev libgmock-dev libxtst-dev libpng-dev
     desktop-file-utils appstream man-db groff-base dpkg-dev file lintian libbenchmark-dev
-    g++-mingw-w64-x86-64-win32 wine64 unzip)
+    g++-mingw-w64-x86-64-win32 wine64 unzip nsis)
 
 # What the web page's build and its tests need on top: Emscripten, and the browsers that drive it. npm (which brings
 # Debian's nodejs) only where no npm is there already: a node from elsewhere carries its own, and Debian's would

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs into a temporary prefix and packages as a .deb, and checks what lands where:
 #   install_test.sh BUILD_DIR SOURCE_DIR CHECK [SCREENSHOT_TOOL]
-# CHECK is one of: files, desktop, metainfo, manual, icons, package, and installed (with SCREENSHOT_TOOL as a 4th
+# CHECK is one of: files, desktop, metainfo, documents, manual, icons, package, and installed (with SCREENSHOT_TOOL as a 4th
 # argument).
 set -uo pipefail
 build=$1
@@ -60,10 +60,32 @@ metainfo)
     grep -q "<release version=\"$version\" date=\"[0-9-]*\"/>" "$metainfo" ||
         fail "no release $version (the project's version) in the metainfo"
     ;;
+documents)
+    # Debian's machine-readable copyright file: its format's header, the project's one stanza with the licence as
+    # LICENSE words it, and no stanza of another work, as the package bundles none.
+    install_into "$work/prefix"
+    copyright=$work/prefix/share/doc/orrery/copyright
+    head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+        fail "the copyright file is not in Debian's machine-readable format: $(head -n 1 "$copyright")"
+    grep -qx 'Upstream-Name: orrery' "$copyright" || fail "the copyright file names no Upstream-Name: orrery"
+    [ "$(grep '^Files:' "$copyright")" = "Files: *" ] ||
+        fail "the copyright file has stanzas for other works: $(grep '^Files:' "$copyright" | tr '\n' ' ')"
+    grep -qx "Copyright: ${expected_copyright:=$(sed -n 's/^Copyright (c) //p' "$source/LICENSE")}" "$copyright" ||
+        fail "the copyright file does not say Copyright: $expected_copyright"
+    grep -qx 'License: Expat' "$copyright" || fail "the copyright file gives no License: Expat"
+    # The licence's words, as the format indents them (an empty line is " ."), from its first sentence to its end.
+    diff <(sed -n '/^Permission is hereby granted/,$p' "$source/LICENSE" | sed 's/^$/./; s/^/ /') \
+        <(sed -n '/^ Permission is hereby granted/,/^[^ ]/p' "$copyright" | grep '^ ') >"$work/license.diff" ||
+        fail "the copyright file's licence text differs from LICENSE: $(cat "$work/license.diff")"
+    # Every document in the doc folder is one whose links work there: none of them links anywhere.
+    for document in "$work"/prefix/share/doc/orrery/*; do
+        ! zgrep -qE '\]\([^)]*\)|href=' "$document" || fail "$(basename "$document") links to files the folder lacks"
+    done
+    ;;
 manual)
     install_into "$work/prefix"
-    page=$work/prefix/share/man/man6/orrery.6.gz
-    gzip -dc "$page" | grep -q "^\.TH ORRERY 6 [0-9-]* \"orrery $version\"" ||
+    page=$work/prefix/share/man/man1/orrery.1.gz
+    gzip -dc "$page" | grep -q "^\.TH ORRERY 1 [0-9-]* \"orrery $version\"" ||
         fail "the manual page does not show the project's version, $version"
     for locale in C.UTF-8 C; do
         out=$(LC_ALL=$locale MANWIDTH=80 man --warnings -l "$page" 2>"$work/warnings") || fail "man -l failed in $locale"

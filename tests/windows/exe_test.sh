@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Checks the Windows build's files without running them: exe_test.sh BUILD_DIR CHECK
+# Checks the Windows build's files without running them: exe_test.sh BUILD_DIR SOURCE_DIR CHECK
 # CHECK is one of:
 #   self-contained  orrery.exe is a window program that needs no DLL beyond what Windows itself has
 #   resources       it carries the program's icon (under the name the toolkit looks for) and the project's version
-#   zip             cpack makes a zip of orrery.exe, the README and the licence
+#   zip             cpack makes a zip of orrery.exe, the README for Windows and the licence with the notices
+#   manifest        its application manifest: it runs as its user, is made for Windows 10 and 11, and is DPI aware
+#   readme          the zip's README.txt: plain text with CRLF for Windows users, saying how to start it and the keys
+#   notices         the zip's LICENSE.txt: the project's licence, then a notice for each part of another work that the
+#                   link map shows inside orrery.exe, and none for a part that is not inside
 set -uo pipefail
 build=$1
-check=$2
+source=$2
+check=$3
 exe=$build/orrery.exe
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -17,6 +22,23 @@ fail() {
     printf 'FAIL: %s\n' "$*" >&2
     failures=$((failures + 1))
 }
+
+# Unpacks the zip cpack makes into $work/zip, or stops.
+unpack_zip() {
+    (cd "$build" && cpack -G ZIP -B "$work/package" >"$work/cpack.log" 2>&1) ||
+        { fail "cpack: $(cat "$work/cpack.log")"; exit 1; }
+    local zip
+    zip=$(ls "$work"/package/orrery-*.zip 2>/dev/null | head -n 1)
+    [ -n "$zip" ] || { fail "cpack made no zip"; exit 1; }
+    mkdir -p "$work/zip"
+    unzip -q -j -d "$work/zip" "$zip"
+}
+
+# Some line of the file starts with the text.
+starts_a_line() { awk -v text="$2" 'index($0, text) == 1 { found = 1 } END { exit !found }' "$1"; }
+
+# Every line of a file ends in CRLF.
+all_crlf() { ! grep -qv $'\r$' "$1"; }
 
 [ -f "$exe" ] || { echo "FAIL: no $exe" >&2; exit 1; }
 case $check in
@@ -44,19 +66,98 @@ resources)
     grep -qE "FILEVERSION ${version//./, }, 0" <<<"$rc" || fail "the numeric file version is not $version"
     ;;
 zip)
-    (cd "$build" && cpack -G ZIP -B "$work" >"$work/cpack.log" 2>&1) || fail "cpack: $(cat "$work/cpack.log")"
-    zips=("$work"/orrery-*.zip)
-    zip=${zips[0]}
-    if [ ! -f "$zip" ]; then
-        fail "cpack made no zip"
-    else
-        listing=$(unzip -Z1 "$zip")
-        for file in orrery.exe README.md LICENSE.txt; do
-            grep -qE "(^|/)$file\$" <<<"$listing" || fail "the zip lacks $file: $listing"
-        done
-        unzip -q -d "$work/unpacked" "$zip"
-        cmp -s "$(find "$work/unpacked" -name orrery.exe)" "$exe" || fail "the zip's orrery.exe is not the one built"
-    fi
+    unpack_zip
+    for file in orrery.exe README.txt LICENSE.txt; do
+        [ -f "$work/zip/$file" ] || fail "the zip lacks $file: $(ls "$work/zip")"
+    done
+    cmp -s "$work/zip/orrery.exe" "$exe" || fail "the zip's orrery.exe is not the one built"
+    ;;
+manifest)
+    # The manifest as windres prints it: its quoted lines, with "" standing for ".
+    manifest=$(x86_64-w64-mingw32-windres -i "$exe" -O rc 2>/dev/null |
+        sed -n '/^1 24 /,/^END/{s/^  "\(.*\)"$/\1/p}' | sed 's/""/"/g; s/\\n$//')
+    [ -n "$manifest" ] || { fail "orrery.exe has no application manifest (resource 1 of type 24)"; exit 1; }
+    for expected in '<requestedExecutionLevel level="asInvoker"' \
+        '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>' \
+        '<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2</dpiAwareness>' \
+        '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true/pm</dpiAware>' \
+        'processorArchitecture="amd64"'; do
+        grep -qF "$expected" <<<"$manifest" || fail "the manifest lacks $expected"
+    done
+    ;;
+readme)
+    unpack_zip
+    readme=$work/zip/README.txt
+    [ -f "$readme" ] || { fail "the zip has no README.txt"; exit 1; }
+    [ ! -e "$work/zip/README.md" ] || fail "the zip still holds the developers' README.md"
+    all_crlf "$readme" || fail "README.txt has lines without CRLF, which old Notepads run together"
+    text=$(tr -d '\r' <"$readme")
+    ! grep -qE '\]\(|^#|`' <<<"$text" || fail "README.txt holds Markdown: $(grep -E '\]\(|^#|`' <<<"$text" | head -3)"
+    grep -q 'Double-click orrery.exe' <<<"$text" || fail "README.txt does not say to double-click orrery.exe"
+    for key in 'd / D' 'y / Y' 'a or A' 'w or W' 'Escape'; do
+        grep -qE "^  $key " <<<"$text" || fail "README.txt's keys lack $key"
+    done
+    grep -q 'LICENSE.txt' <<<"$text" || fail "README.txt does not point to the licence"
+    grep -q 'scaled display' <<<"$text" || fail "README.txt does not say what happens on a scaled display"
+    grep -q 'source' <<<"$text" || fail "README.txt does not say where the source is"
+    ;;
+notices)
+    unpack_zip
+    notices=$work/zip/LICENSE.txt
+    map=$build/orrery.map
+    parts=$source/cmake/bundled-parts.txt
+    [ -f "$notices" ] || { fail "the zip has no LICENSE.txt"; exit 1; }
+    [ -f "$map" ] || { fail "no link map $map"; exit 1; }
+    all_crlf "$notices" || fail "LICENSE.txt has lines without CRLF"
+    tr -d '\r' <"$notices" >"$work/notices"
+
+    # It opens with the project's own licence, word for word.
+    diff <(cat "$source/LICENSE") <(sed -n '3,$p' "$work/notices" | head -n "$(wc -l <"$source/LICENSE")") \
+        >"$work/licence.diff" || fail "LICENSE.txt does not open with LICENSE: $(cat "$work/licence.diff")"
+
+    # What the map shows inside: members that archives gave, and objects loaded whole.
+    awk '/^Archive member included/ { a = 1; next }
+         /^(Allocating common symbols|Discarded input sections)/ { a = 0 }
+         a && /^[^ ].*\.a\(.*\)/ { sub(/\).*/, ")"); print }
+         /^LOAD .*\.o$/ { print $2 }' "$map" | LC_ALL=C sort -u >"$work/inside"
+    [ -s "$work/inside" ] || fail "the link map names nothing inside orrery.exe"
+
+    # The notices' headings: each line that a line of dashes underlines.
+    awk 'prev != "" && /^-+$/ { print prev } { prev = $0 }' "$work/notices" >"$work/headings"
+    grep '^- ' "$work/notices" >"$work/listed"
+
+    # Each part of the table with a member inside must have its notice (or, needing none, its line in the list of
+    # such parts); each member must belong to a part.
+    grep -v '^#' "$parts" | awk -F ' [|] ' 'NF == 4 { print $1 "\t" $2 "\t" $4 }' >"$work/parts"
+    : >"$work/claimed"
+    : >"$work/present"
+    while IFS=$'\t' read -r part pattern notice; do
+        grep -E -- "$pattern" "$work/inside" >>"$work/claimed" || continue
+        printf '%s\n' "$part" >>"$work/present"
+        count=$(grep -cE -- "$pattern" "$work/inside")
+        if [[ $notice == none:* ]]; then
+            starts_a_line "$work/listed" "- $part " || fail "LICENSE.txt does not list $part ($count objects) as inside"
+        else
+            starts_a_line "$work/headings" "$part " ||
+                fail "$part is inside orrery.exe ($count objects) but LICENSE.txt has no notice for it"
+        fi
+    done <"$work/parts"
+    unclaimed=$(LC_ALL=C comm -23 "$work/inside" <(LC_ALL=C sort -u "$work/claimed"))
+    [ -z "$unclaimed" ] || fail "inside orrery.exe with no notice (no part of cmake/bundled-parts.txt): $unclaimed"
+
+    # Each notice, and each part listed as needing none, names a part that is inside.
+    while read -r line; do
+        found=no
+        while read -r part; do [[ $line == "$part "* || $line == "- $part "* ]] && found=yes; done <"$work/present"
+        [ $found = yes ] || fail "LICENSE.txt names something no longer inside orrery.exe: $line"
+    done < <(cat "$work/headings" "$work/listed")
+
+    # The texts themselves, as the parts' own sources give them.
+    grep -qF 'Copyright (c) 1999-2000 Pawel W. Olszta. All Rights Reserved.' "$work/notices" ||
+        fail "LICENSE.txt lacks freeglut's copyright"
+    grep -qF 'Copyright: 1997-2001 Lucent Technologies' "$work/notices" || fail "LICENSE.txt lacks gdtoa's copyright"
+    grep -qF 'provided that the above copyright notice appear in all' "$work/notices" ||
+        fail "LICENSE.txt lacks gdtoa's permission notice"
     ;;
 *)
     echo "exe_test.sh: no check named $check" >&2

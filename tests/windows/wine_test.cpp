@@ -4,6 +4,8 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "program_fixture.h"
 #include "renderer.h"
@@ -22,15 +24,24 @@ constexpr double kEndTimeout = 10.0;  // seconds for Wine to end the program
 // Stored states that show, between them, every key at work, the near and the far plane, and a resize.
 constexpr const char* kStates[] = {"rest", "mixed", "near-cut", "far-cut", "wide"};
 
+// A setting from the environment when it names one, so that the installer's test can run an installed copy in a
+// prefix of its own; else the build's.
+std::string chosen(const char* name, const char* otherwise)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : otherwise;
+}
+
 Launch onWine()
 {
     Launch launch;
     launch.program = ORRERY_WINE;
-    launch.args = {ORRERY_WINDOWS_EXE};
+    launch.args = {chosen("ORRERY_WINDOWS_EXE", ORRERY_WINDOWS_EXE)};
     // What the program does inside Wine cannot be recorded: Wine reaches GL through pointers of its own.
     launch.record = false;
     // Without .NET and a browser engine, which the program does not use: Wine would offer to download them.
-    launch.environment = {"WINEPREFIX=" ORRERY_WINE_PREFIX, "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml="};
+    launch.environment = {"WINEPREFIX=" + chosen("ORRERY_WINE_PREFIX", ORRERY_WINE_PREFIX), "WINEDEBUG=-all",
+                          "WINEDLLOVERRIDES=mscoree,mshtml="};
     return launch;
 }
 
