@@ -2,11 +2,16 @@
 // WebGL through SwiftShader) or Firefox ESR (on a private Xvfb, WebGL through llvmpipe), and a probe injected before
 // the page's own script that counts frames and the key events the page had when each frame ran.
 import {spawn} from 'node:child_process';
+import {setDefaultResultOrder} from 'node:dns';
 import {createReadStream, mkdtempSync, rmSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {createRequire} from 'node:module';
 import {tmpdir} from 'node:os';
 import {extname, join, normalize} from 'node:path';
+
+// The browsers listen on 127.0.0.1, and the driver finds them as "localhost", which Debian's /etc/hosts also names
+// ::1, where nothing listens.
+setDefaultResultOrder('ipv4first');
 
 // puppeteer-core lives in the build tree, installed there from this folder's package-lock.json.
 const puppeteer = createRequire(join(process.env.ORRERY_WEB_NODE_MODULES ?? '.', 'x.js'))('puppeteer-core');

@@ -200,6 +200,6 @@ async function main() {
 }
 
 main().catch((error) => {
-    console.error(`${browserName} ${group}: ${error.stack ?? error}`);
+    console.error(`${browserName} ${group}: ${error.stack ?? error.message ?? error}`);
     process.exitCode = 1;
 });
