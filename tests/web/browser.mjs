@@ -153,7 +153,7 @@ export async function withBrowser(name, body) {
 
 // Injected before the page's script: counts the key events the page had delivered (it listens first), and each
 // frame (display clears once per frame, and nothing else clears) with the key count when it ran and the size of
-// its drawing buffer. When asked, each frame's pixels are read back as it ends, before the browser shows it.
+// its drawing buffer and the time it ran (ms). When asked, each frame's pixels are read back as it ends, before the browser shows it.
 function probe(wantPixels) {
     const state = {keys: 0, frames: [], firstFrameMs: null, wantPixels, pixels: null, errors: [], waiters: []};
     window.orreryProbe = state;
@@ -166,7 +166,8 @@ function probe(wantPixels) {
         type.prototype.clear = function (mask) {
             drawing = this;
             state.firstFrameMs ??= performance.now();
-            state.frames.push({keys: state.keys, width: this.drawingBufferWidth, height: this.drawingBufferHeight});
+            state.frames.push({keys: state.keys, width: this.drawingBufferWidth, height: this.drawingBufferHeight,
+                               ms: performance.now()});
             return clear.call(this, mask);
         };
     }
@@ -195,10 +196,11 @@ export class OrreryPage {
         page.on('pageerror', (error) => this.console.push(`uncaught: ${error.message ?? error}`));
     }
 
-    // Opens the page at the given viewport size and waits for its first frame.
-    static async open(browser, url, width, height, {pixels = true} = {}) {
+    // Opens the page at the given viewport size (CSS pixels; `device` adds a device pixel ratio and touch, as
+    // puppeteer's viewport takes them) and waits for its first frame.
+    static async open(browser, url, width, height, {pixels = true, device = {}} = {}) {
         const page = await browser.newPage();
-        await page.setViewport({width, height});
+        await page.setViewport({width, height, ...device});
         await page.evaluateOnNewDocument(probe, pixels);
         const opened = new OrreryPage(page);
         await page.goto(url);
@@ -258,7 +260,7 @@ export class OrreryPage {
                 const [width, height] = step.resize;
                 await this.fill(true);
                 const after = (await this.frames()).length;
-                await this.page.setViewport({width, height});
+                await this.giveRoom(width, height);
                 frame = await this.waitForFrame(0, after, `(f) => f.width === ${width} && f.height === ${height}`);
             } else {
                 await this.press(step.key, step.count);
@@ -266,6 +268,30 @@ export class OrreryPage {
             }
         }
         return frame;
+    }
+
+    // The room the page leaves the canvas beside or below its controls, in whole CSS pixels, and the viewport's size.
+    room() {
+        return this.page.evaluate(() => {
+            const stage = document.getElementById('stage').getBoundingClientRect();
+            return {width: Math.floor(stage.width), height: Math.floor(stage.height), viewWidth: innerWidth,
+                    viewHeight: innerHeight};
+        });
+    }
+
+    // Sizes the viewport so that the page leaves the canvas the given room; the controls take what they take at that
+    // size, so it may take a few tries.
+    async giveRoom(width, height) {
+        for (let tries = 0; tries < 4; ++tries) {
+            const room = await this.room();
+            if (room.width === width && room.height === height) {
+                return;
+            }
+            await this.page.setViewport({...this.page.viewport(), width: width + room.viewWidth - room.width,
+                                         height: height + room.viewHeight - room.height});
+        }
+        const room = await this.room();
+        throw new Error(`no viewport leaves the canvas ${width}x${height}; the last left ${room.width}x${room.height}`);
     }
 
     // Turns the page's control that lets the canvas fill the window on or off.
