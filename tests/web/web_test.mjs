@@ -1,9 +1,11 @@
 // The page in a real browser, driven with real key events:
 //   node web_test.mjs BROWSER GROUP PAGE_DIR PICTURES_DIR DIFFS_DIR
-// GROUP is `pictures` (every stored state, within the tolerance for another renderer) or `page` (the title and icon,
-// which keys draw a frame, the canvas's size and reshape, Escape). Prints one line per case; ends with status 1 when
-// any case failed. Two more groups are no tests: `screenshot` writes the page after y:15 w:8 to DIFFS_DIR (a file
-// name), and `bench` prints the time from loading the page to its first frame and the browser's CPU per key press.
+// GROUP is `pictures` (every stored state, within the tolerance for another renderer), `page` (the title and icon,
+// which keys draw a frame, the canvas's size and reshape, Escape) or `controls` (the page's controls by touch, mouse
+// and keys, and its layout on phones and a desktop). Prints one line per case; ends with status 1 when any case
+// failed. Three more groups are no tests: `screenshot` and `phone-screenshot` write the page after y:15 w:8 in a
+// desktop's window or a phone's to DIFFS_DIR (a file name), and `bench` prints the time from loading the page to its
+// first frame and the browser's CPU per key press.
 import {readFileSync, readdirSync} from 'node:fs';
 
 import {OrreryPage, serveFolder, withBrowser} from './browser.mjs';
@@ -136,12 +138,13 @@ const kTablet = [1366, 1024, {device: {deviceScaleFactor: 2, hasTouch: true, isM
 const kRepeatDelayAtLeast = 400;  // ms before the first repeat: the page waits 500
 const kRepeatsAfterRelease = 10;  // repeat intervals (1/30 s) watched for a repeat after a release
 
-// The middle of the control that sends `key` (or of any element), in CSS pixels of the viewport.
+// The middle of an element, in CSS pixels of the viewport.
 async function middleOf(page, selector) {
     const box = await (await page.page.$(selector)).boundingBox();
     return {x: box.x + box.width / 2, y: box.y + box.height / 2};
 }
-const control = (key) => `#keys button[data-key="${key}"]`;
+// A control found as a user finds it, by the key it shows, whatever key it sends.
+const control = (key) => `::-p-xpath(//*[@id="keys"]/button[kbd="${key === 'Escape' ? 'Esc' : key}"])`;
 
 // Taps with one finger through the DevTools protocol's touch input (Input.dispatchTouchEvent).
 async function tap(page, point) {
@@ -213,7 +216,7 @@ async function holdAndLetGo(page, key, down, up) {
         first ??= last;
     } while (last.frame.ms < released + kRepeatsAfterRelease * 1000 / 30);
     check(first.picture.rgb.equals(last.picture.rgb),
-          `after ${key} was let go, the picture changed between frame ${first.frame.index} and frame ` +
+          `after ${key} was let go or left, the picture changed between frame ${first.frame.index} and frame ` +
           `${last.frame.index} (${(last.frame.ms - released).toFixed(0)} ms after the release): it kept repeating`);
 }
 
@@ -228,7 +231,8 @@ function measureLayout(page) {
         const shown = (element) => element.getClientRects().length > 0;
         return {
             view: {width: innerWidth, height: innerHeight, scale: visualViewport.scale},
-            scroll: {width: document.scrollingElement.scrollWidth, height: document.scrollingElement.scrollHeight,
+            scroll: {width: Math.max(document.documentElement.scrollWidth, document.body.scrollWidth),
+                     height: Math.max(document.documentElement.scrollHeight, document.body.scrollHeight),
                      x: scrollX, y: scrollY},
             canvas: {...box(canvas), buffer: [canvas.width, canvas.height]},
             controls: [...document.querySelectorAll('#panel button, #legend')].filter(shown)
@@ -396,23 +400,26 @@ async function controlCases(browser, url) {
             await body(browser, url);
             console.log(`ok   ${name} (${((performance.now() - started) / 1000).toFixed(1)} s)`);
         } catch (error) {
-            if (!(error instanceof Failure)) {
-                throw error;
-            }
-            console.log(`FAIL ${name}: ${error.message}`);
+            // A frame that never came fails the case as a wrong one does.
+            console.log(`FAIL ${name}: ${error.message.split('\n')[0]}`);
             failures.push(name);
         }
     }
     return failures;
 }
 
-async function screenshot(browser, url) {
-    const page = await OrreryPage.open(browser, url, ...kDesktop, {pixels: false});
+// The page after y:15 w:8, in a desktop's window or on a phone held upright (at one pixel per CSS pixel, to keep the
+// file small).
+async function screenshot(browser, url, [width, height, options = {}] = kDesktop) {
+    const page = await OrreryPage.open(browser, url, width, height, {...options, pixels: false});
     await page.replay([{key: 'y', count: 15}, {key: 'w', count: 8}]);
     await page.page.screenshot({path: diffsDir});
     console.log(`wrote ${diffsDir}`);
     return [];
 }
+
+const phoneScreenshot = (browser, url) => screenshot(
+    browser, url, [kPhoneUpright[0], kPhoneUpright[1], {device: {...kPhoneUpright[2].device, deviceScaleFactor: 1}}]);
 
 // CPU time (s) of a process and all its descendants, from /proc.
 function treeCpuSeconds(root) {
@@ -463,7 +470,8 @@ async function bench(browser, url) {
     return [];
 }
 
-const kGroups = {pictures, page: pageCases, controls: controlCases, screenshot, bench};
+const kGroups = {pictures, page: pageCases, controls: controlCases, screenshot, 'phone-screenshot': phoneScreenshot,
+                 bench};
 
 async function main() {
     if (!kGroups[group]) {
