@@ -268,19 +268,54 @@ const layoutLine = (layout) => `canvas ${layout.canvas.width}x${layout.canvas.he
     layout.controls.map((c) => `${c.name} ${Math.round(c.width)}x${Math.round(c.height)}` +
                                `@${Math.round(c.left)},${Math.round(c.top)}`).join(' ');
 
-// The cases of the controls group: each opens its own pages.
+// Presses each stepping control once from rest, on a fresh page each, and compares with the stored state.
+async function pressEachOnce(browser, url, how, viewport) {
+    for (const [key, state] of [['d', 'spin-forward'], ['D', 'spin-back'], ['y', 'orbit-forward'], ['Y', 'orbit-back']]) {
+        await withPage(browser, url, viewport, async (page) => {
+            const seen = await exactlyOneFrame(page, `a ${how} press of ${key}`, () => kPressers[how](page, key));
+            checkPicture(seen, state, `${how}-${key}`);
+        });
+    }
+}
+
+// The cases of the controls group by mouse and keys, in every browser: each opens its own pages.
 const kControlCases = {
-    async 'a tap or a click on a control draws the state its key does, in one frame'(browser, url) {
-        for (const [how, viewport] of [['touch', kTablet], ['mouse', [...kDesktop]]]) {
-            for (const [key, state] of [['d', 'spin-forward'], ['D', 'spin-back'], ['y', 'orbit-forward'],
-                                        ['Y', 'orbit-back']]) {
-                await withPage(browser, url, viewport, async (page) => {
-                    const seen = await exactlyOneFrame(page, `a ${how} press of ${key}`,
-                                                       () => kPressers[how](page, key));
-                    checkPicture(seen, state, `${how}-${key}`);
-                });
-            }
-        }
+    async 'a click on a control draws the state its key does, in one frame'(browser, url) {
+        await pressEachOnce(browser, url, 'mouse', kDesktop);
+    },
+
+    async 'holding the mouse button on a control repeats it after a delay; letting go stops it'(browser, url) {
+        await withPage(browser, url, kDesktop, async (page) => {
+            const mouse = page.page.mouse;
+            await holdAndLetGo(page, 'Y', async (p) => { await mouse.move(p.x, p.y); await mouse.down(); },
+                               () => mouse.up());
+        });
+    },
+
+    async 'Tab reaches the controls, Enter and Space press them once, other keys reach the program'(browser, url) {
+        await withPage(browser, url, kDesktop, async (page) => {
+            await page.press('Tab');
+            await page.waitForFrame(await page.keysDelivered());
+            const focused = () => page.page.evaluate(() => document.activeElement?.dataset?.key ?? null);
+            check(await focused() === 'd', `after one Tab the focus is on ${await focused()}, expected the d control`);
+            checkPicture(await exactlyOneFrame(page, 'Enter on the d control', () => page.press('Enter')),
+                         'spin-forward', 'enter-d');
+            await page.press('Tab');
+            check(await focused() === 'D', `after two Tabs the focus is on ${await focused()}, expected D`);
+            checkPicture(await exactlyOneFrame(page, 'Space on the D control', () => page.page.keyboard.press(' ')),
+                         'rest', 'space-D');
+            // A key the control does not take goes to the program: y steps it with the focus on the control.
+            checkPicture(await exactlyOneFrame(page, 'y with the focus on the D control', () => page.press('y')),
+                         'orbit-forward', 'y-on-control');
+        });
+    },
+
+};
+
+// The cases by touch, through the DevTools protocol's touch input: Chromium's only.
+const kTouchCases = {
+    async 'a tap on a control draws the state its key does, in one frame'(browser, url) {
+        await pressEachOnce(browser, url, 'touch', kTablet);
         // a and w have no state of their own stored: the taps of a stored state that needs them.
         await withPage(browser, url, kTablet, async (page) => {
             const mixed = storedStates(picturesDir).find((state) => state.name === 'mixed');
@@ -306,36 +341,13 @@ const kControlCases = {
         });
     },
 
-    async 'holding a control repeats it after a delay; letting go or leaving it stops it'(browser, url) {
+    async 'holding a control by touch repeats it after a delay; letting go or leaving it stops it'(browser, url) {
         await withPage(browser, url, kPhoneUpright, async (page) => {
             const touch = page.page.touchscreen;
             await holdAndLetGo(page, 'd', (p) => touch.touchStart(p.x, p.y), () => touch.touchEnd());
             const away = await middleOf(page, '#canvas');
             await holdAndLetGo(page, 'y', (p) => touch.touchStart(p.x, p.y), () => touch.touchMove(away.x, away.y));
             await touch.touchEnd();
-        });
-        await withPage(browser, url, kDesktop, async (page) => {
-            const mouse = page.page.mouse;
-            await holdAndLetGo(page, 'Y', async (p) => { await mouse.move(p.x, p.y); await mouse.down(); },
-                               () => mouse.up());
-        });
-    },
-
-    async 'Tab reaches the controls, Enter and Space press them once, other keys reach the program'(browser, url) {
-        await withPage(browser, url, kDesktop, async (page) => {
-            await page.press('Tab');
-            await page.waitForFrame(await page.keysDelivered());
-            const focused = () => page.page.evaluate(() => document.activeElement?.dataset?.key ?? null);
-            check(await focused() === 'd', `after one Tab the focus is on ${await focused()}, expected the d control`);
-            checkPicture(await exactlyOneFrame(page, 'Enter on the d control', () => page.press('Enter')),
-                         'spin-forward', 'enter-d');
-            await page.press('Tab');
-            check(await focused() === 'D', `after two Tabs the focus is on ${await focused()}, expected D`);
-            checkPicture(await exactlyOneFrame(page, 'Space on the D control', () => page.page.keyboard.press('Space')),
-                         'rest', 'space-D');
-            // A key the control does not take goes to the program: y steps it with the focus on the control.
-            checkPicture(await exactlyOneFrame(page, 'y with the focus on the D control', () => page.press('y')),
-                         'orbit-forward', 'y-on-control');
         });
     },
 
@@ -394,7 +406,8 @@ async function withPage(browser, url, [width, height, options = {}], body) {
 
 async function controlCases(browser, url) {
     const failures = [];
-    for (const [name, body] of Object.entries(kControlCases)) {
+    const cases = {...(browserName === 'chromium' ? kTouchCases : {}), ...kControlCases};
+    for (const [name, body] of Object.entries(cases)) {
         const started = performance.now();
         try {
             await body(browser, url);
