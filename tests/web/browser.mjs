@@ -171,20 +171,26 @@ function probe(wantPixels) {
             return clear.call(this, mask);
         };
     }
+    // How many animation frames the page has asked for and not had yet.
+    state.pending = 0;
     const requestFrame = window.requestAnimationFrame.bind(window);
-    window.requestAnimationFrame = (callback) => requestFrame((time) => {
-        drawing = null;
-        callback(time);
-        if (drawing && state.wantPixels) {
-            const gl = drawing;
-            const data = new Uint8Array(gl.drawingBufferWidth * gl.drawingBufferHeight * 4);
-            gl.readPixels(0, 0, gl.drawingBufferWidth, gl.drawingBufferHeight, gl.RGBA, gl.UNSIGNED_BYTE, data);
-            state.pixels = {width: gl.drawingBufferWidth, height: gl.drawingBufferHeight, data,
-                            frame: state.frames.length};
-        }
-        // Whoever waits for a frame hears of it once the frame has ended.
-        state.waiters = state.waiters.filter((waiter) => !waiter());
-    });
+    window.requestAnimationFrame = (callback) => {
+        state.pending += 1;
+        return requestFrame((time) => {
+            state.pending -= 1;
+            drawing = null;
+            callback(time);
+            if (drawing && state.wantPixels) {
+                const gl = drawing;
+                const data = new Uint8Array(gl.drawingBufferWidth * gl.drawingBufferHeight * 4);
+                gl.readPixels(0, 0, gl.drawingBufferWidth, gl.drawingBufferHeight, gl.RGBA, gl.UNSIGNED_BYTE, data);
+                state.pixels = {width: gl.drawingBufferWidth, height: gl.drawingBufferHeight, data,
+                                frame: state.frames.length};
+            }
+            // Whoever waits for a frame hears of it once the frame has ended.
+            state.waiters = state.waiters.filter((waiter) => !waiter());
+        });
+    };
 }
 
 // A page of the program opened in a browser, with the probe in it.
@@ -234,6 +240,21 @@ export class OrreryPage {
                 state.waiters.push(() => found() && (clearTimeout(timer), true));
             }
         }), keys, after, test.toString());
+    }
+
+    // Waits until a frame drawn after `after` frames has ended with no animation frame asked for, so that nothing
+    // the page has set going draws another; returns the frames drawn since `after`.
+    async framesUntilIdle(after) {
+        return this.page.evaluate((after) => new Promise((resolve, reject) => {
+            const state = window.orreryProbe;
+            const idle = () => state.frames.length > after && state.pending === 0 &&
+                               (resolve(state.frames.slice(after)), true);
+            if (!idle()) {
+                const timer = setTimeout(() => reject(new Error(
+                    `the page drew no frame after frame ${after}, or never stopped asking for one, in 30 s`)), 30000);
+                state.waiters.push(() => idle() && (clearTimeout(timer), true));
+            }
+        }), after);
     }
 
     // Presses a key as a user does (a capital with Shift held), then waits for the frame it caused.

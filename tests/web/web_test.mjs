@@ -161,19 +161,21 @@ const kPressers = {
     },
 };
 
-// Runs `act`, which must draw exactly one frame, then presses x (which only redraws) and waits for its frame: the
-// frames since must be the act's one and x's. Returns the picture of x's frame, which shows the state the act left.
+// Runs `act`, which must draw exactly one frame: once a frame has ended with no other asked for, the frames since
+// must be that one. Then presses x (which only redraws) and waits for its frame, so that anything the act set going
+// later shows as a frame too, and returns the picture of x's frame, which shows the state the act left.
 async function exactlyOneFrame(page, what, act) {
     const before = (await page.frames()).length;
     await act();
-    await page.waitForFrame(0, before);
+    const drawn = await page.framesUntilIdle(before);
     await page.press('x');
     const keys = await page.keysDelivered();
     await page.waitForFrame(keys, before);
     const frames = (await page.frames()).slice(before);
-    check(frames.length === 2 && frames[0].keys < keys,
-          `${what} and one x drew ${frames.length} frames, with ${JSON.stringify(frames.map((f) => f.keys))} key ` +
-          `events (x made it ${keys}); expected one frame for each`);
+    check(drawn.length === 1 && frames.length === 2 && frames[0].keys < keys,
+          `${what} drew ${drawn.length} frames before the page had none asked for, and with one x after it ` +
+          `${frames.length}, with ${JSON.stringify(frames.map((f) => f.keys))} key events (x made it ${keys}); ` +
+          `expected one frame for each`);
     return page.picture();
 }
 
