@@ -112,29 +112,76 @@ var OrreryMends = {
   },
 
   // exit() from the key callback throws ExitStatus to unwind the program's stack; GLUT calls the callback straight
-  // from the browser's event, so nothing caught it, and the main loop's hold kept the runtime going. The key handler
-  // runs as a user callback; an exit from it lets go of that hold, and the runtime ends (GLUT's listeners go, and
-  // the page hears of it through Module.onExit).
-  $catchExitFromKeys__deps: ['$GLUT', '$callUserCallback', '$runtimeKeepalivePop'],
+  // from the browser's event, so nothing caught it, and the main loop's hold kept the runtime going. A key runs as a
+  // user callback; an exit from it lets go of that hold, and the runtime ends (GLUT's listeners go, and the page
+  // hears of it through Module.onExit).
+  $runKey__deps: ['$callUserCallback', '$runtimeKeepalivePop'],
+  $runKey: function(press) {
+    callUserCallback(function() {
+      try {
+        press();
+      } catch (e) {
+        if (!(e instanceof ExitStatus)) {
+          throw e;
+        }
+        runtimeKeepalivePop();
+      }
+    });
+  },
+
+  $catchExitFromKeys__deps: ['$GLUT', '$runKey'],
   $catchExitFromKeys__postset: 'catchExitFromKeys();',
   $catchExitFromKeys: function() {
     var onKeydown = GLUT.onKeydown;
     GLUT.onKeydown = function(event) {
-      callUserCallback(function() {
-        try {
-          onKeydown(event);
-        } catch (e) {
-          if (!(e instanceof ExitStatus)) {
-            throw e;
-          }
-          runtimeKeepalivePop();
-        }
-      });
+      runKey(function() { onKeydown(event); });
+    };
+  },
+
+  // GLUT takes Tab from the browser (it cancels every character key's default): the key still reaches the program,
+  // which redraws as for any character key, and Tab moves the focus through the page's controls as on any page.
+  $leaveTabToBrowser__deps: ['$GLUT'],
+  $leaveTabToBrowser__postset: 'leaveTabToBrowser();',
+  $leaveTabToBrowser: function() {
+    var onKeydown = GLUT.onKeydown;
+    GLUT.onKeydown = function(event) {
+      if (event['keyCode'] == 9 /* Tab */) {
+        event = {keyCode: 9, shiftKey: event.shiftKey, ctrlKey: event.ctrlKey, altKey: event.altKey,
+                 metaKey: event.metaKey, preventDefault: function() {}};
+      }
+      onKeydown(event);
+    };
+  },
+
+  // GLUT cancels every touch on the canvas, and the browser reports each one it cannot cancel (the end of a swipe) as
+  // an error in the console: those are passed on uncancelled.
+  $cancelOnlyCancelableTouches__deps: ['$GLUT'],
+  $cancelOnlyCancelableTouches__postset: 'cancelOnlyCancelableTouches();',
+  $cancelOnlyCancelableTouches: function() {
+    var touchHandler = GLUT.touchHandler;
+    GLUT.touchHandler = function(event) {
+      touchHandler(event.cancelable ? event : {type: event.type, target: event.target,
+                                               changedTouches: event.changedTouches, preventDefault: function() {}});
+    };
+  },
+
+  // The page's controls press the program's keys: Module.pressKey(code) hands the key code to the program's key
+  // callback as GLUT does for a key from the keyboard.
+  $pressKeyFromPage__deps: ['$GLUT', '$Browser', '$runKey'],
+  $pressKeyFromPage__postset: 'pressKeyFromPage();',
+  $pressKeyFromPage: function() {
+    Module['pressKey'] = function(code) {
+      if (GLUT.keyboardFunc) {
+        runKey(function() {
+          {{{ makeDynCall('viii', 'GLUT.keyboardFunc') }}}(code, Browser.mouseX, Browser.mouseY);
+        });
+      }
     };
   },
 
   // Pulls the mends in whatever the program calls.
-  glutInit__deps: ['$Browser', '$GLUT', '$trackColorMaterial', '$mendLightingShader', '$catchExitFromKeys'],
+  glutInit__deps: ['$Browser', '$GLUT', '$trackColorMaterial', '$mendLightingShader', '$catchExitFromKeys',
+                  '$leaveTabToBrowser', '$cancelOnlyCancelableTouches', '$pressKeyFromPage'],
   glutInit: LibraryManager.library.glutInit,
 };
 

@@ -195,16 +195,22 @@ EM_JS(void, namePage, (const char* cp949, int length, const char* icon), {
     link.href = UTF8ToString(icon);
 });
 
-// Whether the page's control asks the canvas to fill the browser's viewport.
+// Whether the page's control asks the canvas to fill the room the page leaves it.
 EM_JS(bool, pageFillsViewport, (), { return document.documentElement.classList.contains('fill'); });
 
-// The canvas is the requested size, shrunk to the viewport where that is smaller, or the viewport's size when the page
-// fills it; its drawing buffer has the size it shows, in CSS pixels. A new size reaches reshape as a desktop resize.
-EM_BOOL fitCanvas(int /*eventType*/, const EmscriptenUiEvent* event, void* /*userData*/)
+// The room the page leaves the canvas beside or below its controls, in whole CSS pixels (rounded down, so that the
+// canvas fits it).
+EM_JS(int, roomWidth, (), { return Math.floor(document.getElementById('stage').getBoundingClientRect().width); });
+EM_JS(int, roomHeight, (), { return Math.floor(document.getElementById('stage').getBoundingClientRect().height); });
+
+// The canvas is the requested size, shrunk to the room the page leaves it where that is smaller, or the room's size
+// when the page fills it; its drawing buffer has the size it shows, in CSS pixels. A new size reaches reshape as a
+// desktop resize.
+EM_BOOL fitCanvas(int /*eventType*/, const EmscriptenUiEvent* /*event*/, void* /*userData*/)
 {
     const bool fill = pageFillsViewport();
-    const int width = fill ? event->windowInnerWidth : std::min(kWindowWidth, event->windowInnerWidth);
-    const int height = fill ? event->windowInnerHeight : std::min(kWindowHeight, event->windowInnerHeight);
+    const int width = fill ? roomWidth() : std::min(kWindowWidth, roomWidth());
+    const int height = fill ? roomHeight() : std::min(kWindowHeight, roomHeight());
     int shownWidth = 0;
     int shownHeight = 0;
     emscripten_get_canvas_element_size("#canvas", &shownWidth, &shownHeight);
@@ -223,10 +229,7 @@ void nameWindow()
 {
     namePage(kWindowTitle, static_cast<int>(std::strlen(kWindowTitle)), "favicon.png");
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, fitCanvas);
-    EmscriptenUiEvent now{};
-    now.windowInnerWidth = EM_ASM_INT({ return window.innerWidth; });
-    now.windowInnerHeight = EM_ASM_INT({ return window.innerHeight; });
-    fitCanvas(EMSCRIPTEN_EVENT_RESIZE, &now, nullptr);
+    fitCanvas(EMSCRIPTEN_EVENT_RESIZE, nullptr, nullptr);
 }
 
 #else

@@ -158,7 +158,7 @@ export async function withBrowser(name, body) {
 
 // Injected before the page's script: counts the key events the page had delivered (it listens first), and each
 // frame (display clears once per frame, and nothing else clears) with the key count when it ran and the size of
-// its drawing buffer. When asked, each frame's pixels are read back as it ends, before the browser shows it.
+// its drawing buffer and the time it ran (ms). When asked, each frame's pixels are read back as it ends, before the browser shows it.
 function probe(wantPixels) {
     const state = {keys: 0, frames: [], firstFrameMs: null, wantPixels, pixels: null, errors: [], waiters: []};
     window.orreryProbe = state;
@@ -171,24 +171,31 @@ function probe(wantPixels) {
         type.prototype.clear = function (mask) {
             drawing = this;
             state.firstFrameMs ??= performance.now();
-            state.frames.push({keys: state.keys, width: this.drawingBufferWidth, height: this.drawingBufferHeight});
+            state.frames.push({keys: state.keys, width: this.drawingBufferWidth, height: this.drawingBufferHeight,
+                               ms: performance.now()});
             return clear.call(this, mask);
         };
     }
+    // How many animation frames the page has asked for and not had yet.
+    state.pending = 0;
     const requestFrame = window.requestAnimationFrame.bind(window);
-    window.requestAnimationFrame = (callback) => requestFrame((time) => {
-        drawing = null;
-        callback(time);
-        if (drawing && state.wantPixels) {
-            const gl = drawing;
-            const data = new Uint8Array(gl.drawingBufferWidth * gl.drawingBufferHeight * 4);
-            gl.readPixels(0, 0, gl.drawingBufferWidth, gl.drawingBufferHeight, gl.RGBA, gl.UNSIGNED_BYTE, data);
-            state.pixels = {width: gl.drawingBufferWidth, height: gl.drawingBufferHeight, data,
-                            frame: state.frames.length};
-        }
-        // Whoever waits for a frame hears of it once the frame has ended.
-        state.waiters = state.waiters.filter((waiter) => !waiter());
-    });
+    window.requestAnimationFrame = (callback) => {
+        state.pending += 1;
+        return requestFrame((time) => {
+            state.pending -= 1;
+            drawing = null;
+            callback(time);
+            if (drawing && state.wantPixels) {
+                const gl = drawing;
+                const data = new Uint8Array(gl.drawingBufferWidth * gl.drawingBufferHeight * 4);
+                gl.readPixels(0, 0, gl.drawingBufferWidth, gl.drawingBufferHeight, gl.RGBA, gl.UNSIGNED_BYTE, data);
+                state.pixels = {width: gl.drawingBufferWidth, height: gl.drawingBufferHeight, data,
+                                frame: state.frames.length};
+            }
+            // Whoever waits for a frame hears of it once the frame has ended.
+            state.waiters = state.waiters.filter((waiter) => !waiter());
+        });
+    };
 }
 
 // A page of the program opened in a browser, with the probe in it.
@@ -200,10 +207,11 @@ export class OrreryPage {
         page.on('pageerror', (error) => this.console.push(`uncaught: ${error.message ?? error}`));
     }
 
-    // Opens the page at the given viewport size and waits for its first frame.
-    static async open(browser, url, width, height, {pixels = true} = {}) {
+    // Opens the page at the given viewport size (CSS pixels; `device` adds a device pixel ratio and touch, as
+    // puppeteer's viewport takes them) and waits for its first frame.
+    static async open(browser, url, width, height, {pixels = true, device = {}} = {}) {
         const page = await browser.newPage();
-        await page.setViewport({width, height});
+        await page.setViewport({width, height, ...device});
         await page.evaluateOnNewDocument(probe, pixels);
         const opened = new OrreryPage(page);
         await page.goto(url);
@@ -239,6 +247,21 @@ export class OrreryPage {
         }), keys, after, test.toString());
     }
 
+    // Waits until a frame drawn after `after` frames has ended with no animation frame asked for, so that nothing
+    // the page has set going draws another; returns the frames drawn since `after`.
+    async framesUntilIdle(after) {
+        return this.page.evaluate((after) => new Promise((resolve, reject) => {
+            const state = window.orreryProbe;
+            const idle = () => state.frames.length > after && state.pending === 0 &&
+                               (resolve(state.frames.slice(after)), true);
+            if (!idle()) {
+                const timer = setTimeout(() => reject(new Error(
+                    `the page drew no frame after frame ${after}, or never stopped asking for one, in 30 s`)), 30000);
+                state.waiters.push(() => idle() && (clearTimeout(timer), true));
+            }
+        }), after);
+    }
+
     // Presses a key as a user does (a capital with Shift held), then waits for the frame it caused.
     async press(key, count = 1) {
         const shifted = key.length === 1 && key >= 'A' && key <= 'Z';
@@ -263,7 +286,7 @@ export class OrreryPage {
                 const [width, height] = step.resize;
                 await this.fill(true);
                 const after = (await this.frames()).length;
-                await this.page.setViewport({width, height});
+                await this.giveRoom(width, height);
                 frame = await this.waitForFrame(0, after, `(f) => f.width === ${width} && f.height === ${height}`);
             } else {
                 await this.press(step.key, step.count);
@@ -271,6 +294,30 @@ export class OrreryPage {
             }
         }
         return frame;
+    }
+
+    // The room the page leaves the canvas beside or below its controls, in whole CSS pixels, and the viewport's size.
+    room() {
+        return this.page.evaluate(() => {
+            const stage = document.getElementById('stage').getBoundingClientRect();
+            return {width: Math.floor(stage.width), height: Math.floor(stage.height), viewWidth: innerWidth,
+                    viewHeight: innerHeight};
+        });
+    }
+
+    // Sizes the viewport so that the page leaves the canvas the given room; the controls take what they take at that
+    // size, so it may take a few tries.
+    async giveRoom(width, height) {
+        for (let tries = 0; tries < 4; ++tries) {
+            const room = await this.room();
+            if (room.width === width && room.height === height) {
+                return;
+            }
+            await this.page.setViewport({...this.page.viewport(), width: width + room.viewWidth - room.width,
+                                         height: height + room.viewHeight - room.height});
+        }
+        const room = await this.room();
+        throw new Error(`no viewport leaves the canvas ${width}x${height}; the last left ${room.width}x${room.height}`);
     }
 
     // Turns the page's control that lets the canvas fill the window on or off.

@@ -1,9 +1,11 @@
 // The page in a real browser, driven with real key events:
 //   node web_test.mjs BROWSER GROUP PAGE_DIR PICTURES_DIR DIFFS_DIR
-// GROUP is `pictures` (every stored state, within the tolerance for another renderer) or `page` (the title and icon,
-// which keys draw a frame, the canvas's size and reshape, Escape). Prints one line per case; ends with status 1 when
-// any case failed. Two more groups are no tests: `screenshot` writes the page after y:15 w:8 to DIFFS_DIR (a file
-// name), and `bench` prints the time from loading the page to its first frame and the browser's CPU per key press.
+// GROUP is `pictures` (every stored state, within the tolerance for another renderer), `page` (the title and icon,
+// which keys draw a frame, the canvas's size and reshape, Escape) or `controls` (the page's controls by touch, mouse
+// and keys, and its layout on phones and a desktop). Prints one line per case; ends with status 1 when any case
+// failed. Three more groups are no tests: `screenshot` and `phone-screenshot` write the page after y:15 w:8 in a
+// desktop's window or a phone's to DIFFS_DIR (a file name), and `bench` prints the time from loading the page to its
+// first frame and the browser's CPU per key press.
 import {readFileSync, readdirSync} from 'node:fs';
 
 import {OrreryPage, serveFolder, withBrowser} from './browser.mjs';
@@ -12,6 +14,8 @@ import {compareWithStored, kOtherRenderer, readPng, storedStates} from './pictur
 const [browserName, group, pageDir, picturesDir, diffsDir] = process.argv.slice(2);
 const kWidth = 1000;  // CSS pixels, the size the program asks for
 const kHeight = 700;
+// A desktop browser's window with room for the canvas at that size and the page's controls below it (CSS pixels).
+const kDesktop = [1280, 900];
 
 class Failure extends Error {}
 
@@ -24,7 +28,7 @@ function check(condition, message) {
 async function pictures(browser, url) {
     const failures = [];
     for (const state of storedStates(picturesDir)) {
-        const page = await OrreryPage.open(browser, url, kWidth, kHeight);
+        const page = await OrreryPage.open(browser, url, ...kDesktop);
         try {
             await page.replay(state.steps);
             const result = compareWithStored(await page.picture(), readPng(`${picturesDir}/${state.name}.png`),
@@ -66,14 +70,17 @@ const kPageCases = {
               ` key events, expected one frame with ${keys}`);
     },
 
-    async 'the canvas shrinks to a smaller viewport and never grows past 1000 × 700 unless asked'(page) {
-        for (const [viewWidth, viewHeight, fill, width, height] of [[800, 500, false, 800, 500],
-                                                                     [1300, 900, false, 1000, 700],
-                                                                     [1300, 900, true, 1300, 900],
-                                                                     [1000, 700, false, 1000, 700]]) {
+    async 'the canvas shrinks to the room a smaller viewport leaves it, never past 1000 × 700 unless asked'(page) {
+        for (const [viewWidth, viewHeight, fill] of [[800, 500, false], [1500, 1000, false], [1500, 1000, true],
+                                                     [...kDesktop, false]]) {
             const after = (await page.frames()).length;
             await page.fill(fill);
             await page.page.setViewport({width: viewWidth, height: viewHeight});
+            const room = await page.room();
+            const width = fill ? room.width : Math.min(kWidth, room.width);
+            const height = fill ? room.height : Math.min(kHeight, room.height);
+            check(fill ? width > kWidth && height > kHeight : width <= kWidth && height <= kHeight,
+                  `in a ${viewWidth}x${viewHeight} viewport the page leaves the canvas ${room.width}x${room.height}`);
             const frame = await page.waitForFrame(0, after, `(f) => f.width === ${width} && f.height === ${height}`);
             const shown = await page.page.evaluate(() => {
                 const canvas = document.getElementById('canvas');
@@ -95,7 +102,7 @@ const kPageCases = {
         await page.press('Escape');
         await page.page.waitForFunction(() => document.documentElement.classList.contains('ended'), {timeout: 30000});
         const text = await page.page.evaluate(() => document.getElementById('ended').innerText);
-        check(/ended/.test(text) && /start it again/.test(text), `the page says "${text}"`);
+        check(/ended/.test(text) && /start it again/i.test(text), `the page says "${text}"`);
         const troubles = await page.troubles();
         check(troubles.length === 0, `the page reported: ${troubles.join(' | ')}`);
     },
@@ -104,7 +111,7 @@ const kPageCases = {
 async function pageCases(browser, url) {
     const failures = [];
     for (const [name, body] of Object.entries(kPageCases)) {
-        const page = await OrreryPage.open(browser, url, kWidth, kHeight, {pixels: false});
+        const page = await OrreryPage.open(browser, url, ...kDesktop, {pixels: false});
         try {
             await body(page);
             const troubles = await page.troubles();
@@ -123,13 +130,311 @@ async function pageCases(browser, url) {
     return failures;
 }
 
-async function screenshot(browser, url) {
-    const page = await OrreryPage.open(browser, url, kWidth, kHeight, {pixels: false});
+// The viewports the controls are tried at: CSS pixels, with the device pixel ratio and touch of the device.
+const kPhoneUpright = [390, 844, {device: {deviceScaleFactor: 3, hasTouch: true, isMobile: true}}];
+const kPhoneSideways = [844, 390, {device: {deviceScaleFactor: 3, hasTouch: true, isMobile: true}}];
+// A tablet held sideways, with room for the canvas at 1000 × 700, so that its pictures are the stored ones.
+const kTablet = [1366, 1024, {device: {deviceScaleFactor: 2, hasTouch: true, isMobile: true}}];
+const kRepeatDelayAtLeast = 400;  // ms before the first repeat: the page waits 500
+const kRepeatsAfterRelease = 10;  // repeat intervals (1/30 s) watched for a repeat after a release
+
+// The middle of an element, in CSS pixels of the viewport.
+async function middleOf(page, selector) {
+    const box = await (await page.page.$(selector)).boundingBox();
+    return {x: box.x + box.width / 2, y: box.y + box.height / 2};
+}
+// A control found as a user finds it, by the key it shows, whatever key it sends.
+const control = (key) => `::-p-xpath(//*[@id="keys"]/button[kbd="${key === 'Escape' ? 'Esc' : key}"])`;
+
+// Taps with one finger through the DevTools protocol's touch input (Input.dispatchTouchEvent).
+async function tap(page, point) {
+    await page.page.touchscreen.touchStart(point.x, point.y);
+    await page.page.touchscreen.touchEnd();
+}
+
+// The ways a control is pressed: a finger, a mouse button, a key on a focused control.
+const kPressers = {
+    touch: async (page, key) => tap(page, await middleOf(page, control(key))),
+    mouse: async (page, key) => {
+        const {x, y} = await middleOf(page, control(key));
+        await page.page.mouse.click(x, y);
+    },
+};
+
+// Runs `act`, which must draw exactly one frame: once a frame has ended with no other asked for, the frames since
+// must be that one. Then presses x (which only redraws) and waits for its frame, so that anything the act set going
+// later shows as a frame too, and returns the picture of x's frame, which shows the state the act left.
+async function exactlyOneFrame(page, what, act) {
+    const before = (await page.frames()).length;
+    await act();
+    const drawn = await page.framesUntilIdle(before);
+    await page.press('x');
+    const keys = await page.keysDelivered();
+    await page.waitForFrame(keys, before);
+    const frames = (await page.frames()).slice(before);
+    check(drawn.length === 1 && frames.length === 2 && frames[0].keys < keys,
+          `${what} drew ${drawn.length} frames before the page had none asked for, and with one x after it ` +
+          `${frames.length}, with ${JSON.stringify(frames.map((f) => f.keys))} key events (x made it ${keys}); ` +
+          `expected one frame for each`);
+    return page.picture();
+}
+
+// Runs `act`, which must draw no frame, then presses x: the frames since must be x's one.
+async function noFrame(page, what, act) {
+    const before = (await page.frames()).length;
+    await act();
+    await page.press('x');
+    const keys = await page.keysDelivered();
+    await page.waitForFrame(keys, before);
+    const frames = (await page.frames()).slice(before);
+    check(frames.length === 1, `${what} and one x drew ${frames.length} frames, expected x's one`);
+}
+
+function checkPicture(seen, state, label) {
+    const result = compareWithStored(seen, readPng(`${picturesDir}/${state}.png`), kOtherRenderer,
+                                     `${diffsDir}/${browserName}-${label}`);
+    check(result.ok, `${label}: not the picture of ${state}: ${result.message}`);
+}
+
+// Holds a control down with `down` until it has repeated three times, then lets go with `up`, and sees the
+// repeats stop: x pressed again and again until the page's clock is well past the repeat interval after the
+// release shows the same picture each time.
+async function holdAndLetGo(page, key, down, up) {
+    const before = (await page.frames()).length;
+    await down(await middleOf(page, control(key)));
+    await page.waitForFrame(0, before + 3);
+    const held = (await page.frames()).slice(before);
+    check(held[1].ms - held[0].ms >= kRepeatDelayAtLeast,
+          `holding ${key}, the first repeat came ${(held[1].ms - held[0].ms).toFixed(0)} ms after the press, ` +
+          `expected the delay of a held key (at least ${kRepeatDelayAtLeast} ms)`);
+    await up();
+    const released = await page.page.evaluate(() => performance.now());
+    let first = null;
+    let last = null;
+    do {
+        await page.press('x');
+        const frame = await page.waitForFrame(await page.keysDelivered(), before);
+        last = {frame, picture: await page.picture()};
+        first ??= last;
+    } while (last.frame.ms < released + kRepeatsAfterRelease * 1000 / 30);
+    check(first.picture.rgb.equals(last.picture.rgb),
+          `after ${key} was let go or left, the picture changed between frame ${first.frame.index} and frame ` +
+          `${last.frame.index} (${(last.frame.ms - released).toFixed(0)} ms after the release): it kept repeating`);
+}
+
+// The boxes of the canvas and of every control shown, in CSS pixels, and whether the page scrolls.
+function measureLayout(page) {
+    return page.page.evaluate(() => {
+        const box = (element) => {
+            const {left, top, right, bottom, width, height} = element.getBoundingClientRect();
+            return {left, top, right, bottom, width, height};
+        };
+        const canvas = document.getElementById('canvas');
+        const shown = (element) => element.getClientRects().length > 0;
+        return {
+            view: {width: innerWidth, height: innerHeight, scale: visualViewport.scale},
+            scroll: {width: Math.max(document.documentElement.scrollWidth, document.body.scrollWidth),
+                     height: Math.max(document.documentElement.scrollHeight, document.body.scrollHeight),
+                     x: scrollX, y: scrollY},
+            canvas: {...box(canvas), buffer: [canvas.width, canvas.height]},
+            controls: [...document.querySelectorAll('#panel button, #legend')].filter(shown)
+                .map((element) => ({name: element.dataset.key ?? element.id, ...box(element)})),
+        };
+    });
+}
+
+function checkLayout(layout, where) {
+    const {view, scroll, canvas} = layout;
+    const inside = (b) => b.left >= 0 && b.top >= 0 && b.right <= view.width && b.bottom <= view.height;
+    const apart = (a, b) => a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+    check(scroll.width <= view.width && scroll.height <= view.height && scroll.x === 0 && scroll.y === 0,
+          `${where}: the page scrolls (${scroll.width}x${scroll.height} in a ${view.width}x${view.height} viewport)`);
+    check(view.scale === 1, `${where}: the page is zoomed ${view.scale} times`);
+    check(inside(canvas) && canvas.width === canvas.buffer[0] && canvas.height === canvas.buffer[1],
+          `${where}: the canvas shows ${canvas.width}x${canvas.height} at (${canvas.left}, ${canvas.top}) with a ` +
+          `${canvas.buffer.join('x')} buffer`);
+    const names = layout.controls.map((c) => c.name);
+    for (const key of ['d', 'D', 'y', 'Y', 'a', 'w', 'Escape']) {
+        check(names.includes(key), `${where}: no control for ${key} is shown`);
+    }
+    for (const c of layout.controls) {
+        check(inside(c), `${where}: ${c.name} is not inside the viewport`);
+        check(apart(c, canvas), `${where}: ${c.name} lies over the canvas`);
+        check(c.name === 'legend' || (c.width >= 44 && c.height >= 44),
+              `${where}: ${c.name} is ${c.width}x${c.height}, less than 44 × 44`);
+    }
+}
+
+const layoutLine = (layout) => `canvas ${layout.canvas.width}x${layout.canvas.height} at ` +
+    `(${layout.canvas.left}, ${layout.canvas.top}); controls ` +
+    layout.controls.map((c) => `${c.name} ${Math.round(c.width)}x${Math.round(c.height)}` +
+                               `@${Math.round(c.left)},${Math.round(c.top)}`).join(' ');
+
+// Presses each stepping control once from rest, on a fresh page each, and compares with the stored state.
+async function pressEachOnce(browser, url, how, viewport) {
+    for (const [key, state] of [['d', 'spin-forward'], ['D', 'spin-back'], ['y', 'orbit-forward'], ['Y', 'orbit-back']]) {
+        await withPage(browser, url, viewport, async (page) => {
+            const seen = await exactlyOneFrame(page, `a ${how} press of ${key}`, () => kPressers[how](page, key));
+            checkPicture(seen, state, `${how}-${key}`);
+        });
+    }
+}
+
+// The cases of the controls group by mouse and keys, in every browser: each opens its own pages.
+const kControlCases = {
+    async 'a click on a control draws the state its key does, in one frame'(browser, url) {
+        await pressEachOnce(browser, url, 'mouse', kDesktop);
+    },
+
+    async 'holding the mouse button on a control repeats it after a delay; letting go stops it'(browser, url) {
+        await withPage(browser, url, kDesktop, async (page) => {
+            const mouse = page.page.mouse;
+            await holdAndLetGo(page, 'Y', async (p) => { await mouse.move(p.x, p.y); await mouse.down(); },
+                               () => mouse.up());
+        });
+    },
+
+    async 'Tab reaches the controls, Enter and Space press them once, other keys reach the program'(browser, url) {
+        await withPage(browser, url, kDesktop, async (page) => {
+            await page.press('Tab');
+            await page.waitForFrame(await page.keysDelivered());
+            const focused = () => page.page.evaluate(() => document.activeElement?.dataset?.key ?? null);
+            check(await focused() === 'd', `after one Tab the focus is on ${await focused()}, expected the d control`);
+            checkPicture(await exactlyOneFrame(page, 'Enter on the d control', () => page.press('Enter')),
+                         'spin-forward', 'enter-d');
+            await page.press('Tab');
+            check(await focused() === 'D', `after two Tabs the focus is on ${await focused()}, expected D`);
+            checkPicture(await exactlyOneFrame(page, 'Space on the D control', () => page.page.keyboard.press(' ')),
+                         'rest', 'space-D');
+            // A key the control does not take goes to the program: y steps it with the focus on the control.
+            checkPicture(await exactlyOneFrame(page, 'y with the focus on the D control', () => page.press('y')),
+                         'orbit-forward', 'y-on-control');
+        });
+    },
+
+};
+
+// The cases by touch, through the DevTools protocol's touch input: Chromium's only.
+const kTouchCases = {
+    async 'a tap on a control draws the state its key does, in one frame'(browser, url) {
+        await pressEachOnce(browser, url, 'touch', kTablet);
+        // a and w have no state of their own stored: the taps of a stored state that needs them.
+        await withPage(browser, url, kTablet, async (page) => {
+            const mixed = storedStates(picturesDir).find((state) => state.name === 'mixed');
+            const keys = mixed.steps.flatMap(({key, count}) => Array(count).fill(key));
+            for (const key of keys.slice(0, -1)) {
+                const before = (await page.frames()).length;
+                await kPressers.touch(page, key);
+                await page.waitForFrame(0, before);
+            }
+            const last = keys.at(-1);
+            checkPicture(await exactlyOneFrame(page, `the last tap, of ${last}`, () => kPressers.touch(page, last)),
+                         'mixed', 'touch-mixed');
+        });
+    },
+
+    async 'a tap outside the controls draws no frame'(browser, url) {
+        await withPage(browser, url, kPhoneUpright, async (page) => {
+            const panel = await (await page.page.$('#panel')).boundingBox();
+            for (const [what, point] of [['a tap on the canvas', await middleOf(page, '#canvas')],
+                                         ['a tap beside the controls', {x: panel.x + 2, y: panel.y + 2}]]) {
+                await noFrame(page, what, () => tap(page, point));
+            }
+        });
+    },
+
+    async 'holding a control by touch repeats it after a delay; letting go or leaving it stops it'(browser, url) {
+        await withPage(browser, url, kPhoneUpright, async (page) => {
+            const touch = page.page.touchscreen;
+            await holdAndLetGo(page, 'd', (p) => touch.touchStart(p.x, p.y), () => touch.touchEnd());
+            const away = await middleOf(page, '#canvas');
+            await holdAndLetGo(page, 'y', (p) => touch.touchStart(p.x, p.y), () => touch.touchMove(away.x, away.y));
+            await touch.touchEnd();
+        });
+    },
+
+    async 'the layout upright, sideways and on a desktop; a turn reshapes; touch neither zooms nor scrolls'(browser, url) {
+        for (const [where, viewport] of [['phone upright', kPhoneUpright], ['phone sideways', kPhoneSideways],
+                                         ['desktop', kDesktop]]) {
+            await withPage(browser, url, viewport, async (page) => {
+                const layout = await measureLayout(page);
+                console.log(`     ${where} ${viewport.slice(0, 2).join('x')}: ${layoutLine(layout)}`);
+                checkLayout(layout, where);
+            });
+        }
+        await withPage(browser, url, kPhoneUpright, async (page) => {
+            const after = (await page.frames()).length;
+            await page.page.setViewport({...page.page.viewport(), width: kPhoneSideways[0], height: kPhoneSideways[1]});
+            const room = await page.room();
+            await page.waitForFrame(0, after, `(f) => f.width === ${room.width} && f.height === ${room.height}`);
+            checkLayout(await measureLayout(page), 'turned sideways');
+            const middle = await middleOf(page, '#canvas');
+            await tap(page, middle);
+            await tap(page, middle);
+            const touch = page.page.touchscreen;
+            await touch.touchStart(middle.x, middle.y);
+            await touch.touchMove(middle.x - 100, middle.y - 150);
+            await touch.touchEnd();
+            checkLayout(await measureLayout(page), 'after a double tap and a swipe on the canvas');
+        });
+    },
+
+    async 'Quit ends the program; the controls say so and start it again'(browser, url) {
+        await withPage(browser, url, kPhoneUpright, async (page) => {
+            await kPressers.touch(page, 'Escape');
+            await page.page.waitForFunction(() => document.documentElement.classList.contains('ended'),
+                                            {timeout: 30000});
+            const text = await page.page.evaluate(() => document.getElementById('ended').innerText);
+            check(/ended/.test(text) && /start it again/i.test(text), `the controls say "${text}"`);
+            await tap(page, await middleOf(page, '#again'));
+            await page.page.waitForNavigation({timeout: 30000});
+            await page.waitForFrame(0);
+        });
+    },
+};
+
+// Runs body(page) on a fresh page of the program at the viewport [width, height, options], and closes it; what the
+// page reported that was no ordinary log line fails the case.
+async function withPage(browser, url, [width, height, options = {}], body) {
+    const page = await OrreryPage.open(browser, url, width, height, options);
+    try {
+        await body(page);
+        const troubles = await page.troubles();
+        check(troubles.length === 0, `the page reported: ${troubles.join(' | ')}`);
+    } finally {
+        await page.page.close();
+    }
+}
+
+async function controlCases(browser, url) {
+    const failures = [];
+    const cases = {...(browserName === 'chromium' ? kTouchCases : {}), ...kControlCases};
+    for (const [name, body] of Object.entries(cases)) {
+        const started = performance.now();
+        try {
+            await body(browser, url);
+            console.log(`ok   ${name} (${((performance.now() - started) / 1000).toFixed(1)} s)`);
+        } catch (error) {
+            // A frame that never came fails the case as a wrong one does.
+            console.log(`FAIL ${name}: ${error.message.split('\n')[0]}`);
+            failures.push(name);
+        }
+    }
+    return failures;
+}
+
+// The page after y:15 w:8, in a desktop's window or on a phone held upright (at one pixel per CSS pixel, to keep the
+// file small).
+async function screenshot(browser, url, [width, height, options = {}] = kDesktop) {
+    const page = await OrreryPage.open(browser, url, width, height, {...options, pixels: false});
     await page.replay([{key: 'y', count: 15}, {key: 'w', count: 8}]);
     await page.page.screenshot({path: diffsDir});
     console.log(`wrote ${diffsDir}`);
     return [];
 }
+
+const phoneScreenshot = (browser, url) => screenshot(
+    browser, url, [kPhoneUpright[0], kPhoneUpright[1], {device: {...kPhoneUpright[2].device, deviceScaleFactor: 1}}]);
 
 // CPU time (s) of a process and all its descendants, from /proc.
 function treeCpuSeconds(root) {
@@ -159,11 +464,11 @@ function treeCpuSeconds(root) {
 async function bench(browser, url) {
     const firstFrames = [];
     for (let run = 0; run < 5; ++run) {
-        const page = await OrreryPage.open(browser, url, kWidth, kHeight, {pixels: false});
+        const page = await OrreryPage.open(browser, url, ...kDesktop, {pixels: false});
         firstFrames.push(await page.page.evaluate(() => window.orreryProbe.firstFrameMs));
         await page.page.close();
     }
-    const page = await OrreryPage.open(browser, url, kWidth, kHeight, {pixels: false});
+    const page = await OrreryPage.open(browser, url, ...kDesktop, {pixels: false});
     const root = browser.process().pid;
     const presses = 100;
     const before = treeCpuSeconds(root);
@@ -180,7 +485,8 @@ async function bench(browser, url) {
     return [];
 }
 
-const kGroups = {pictures, page: pageCases, screenshot, bench};
+const kGroups = {pictures, page: pageCases, controls: controlCases, screenshot, 'phone-screenshot': phoneScreenshot,
+                 bench};
 
 async function main() {
     if (!kGroups[group]) {
