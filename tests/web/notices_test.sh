@@ -14,6 +14,9 @@ fail() {
     failures=$((failures + 1))
 }
 
+# shellcheck source=tests/support/notices.sh
+. "$source/tests/support/notices.sh"
+
 (cd "$build" && cpack -G ZIP -B "$work/package" >"$work/cpack.log" 2>&1) || { fail "cpack: $(cat "$work/cpack.log")"; exit 1; }
 zips=("$work"/package/orrery-*-web.zip)
 [ -f "${zips[0]}" ] || { fail "cpack made no zip"; exit 1; }
@@ -30,8 +33,8 @@ for ((i = 0; i + 1 < ${#link[@]}; i++)); do
     esac
 done
 [ ${#inputs[@]} -gt 2 ] || fail "the link command hands emcc no --js-library and --shell-file: ${link[*]}"
-bash "$source/tests/support/check_notices.sh" "$notices" "$build/orrery.map" "$source/cmake/web-bundled-parts.txt" \
-    "$source/LICENSE" "the page" "${inputs[@]}" || failures=$((failures + 1))
+check_notices "$notices" "$build/orrery.map" "$source/cmake/web-bundled-parts.txt" "$source/LICENSE" "the page" \
+    "${inputs[@]}"
 
 # The texts themselves, as the parts' own sources give them.
 tr -d '\r' <"$notices" >"$work/notices"

@@ -33,6 +33,9 @@ unpack_zip() {
     unzip -q -j -d "$work/zip" "${zips[0]}"
 }
 
+# shellcheck source=tests/support/notices.sh
+. "$source/tests/support/notices.sh"
+
 # Every line of a file ends in CRLF.
 all_crlf() { ! grep -qv $'\r$' "$1"; }
 
@@ -101,8 +104,7 @@ notices)
     unpack_zip
     notices=$work/zip/LICENSE.txt
     [ -f "$notices" ] || { fail "the zip has no LICENSE.txt"; exit 1; }
-    bash "$source/tests/support/check_notices.sh" "$notices" "$build/orrery.map" "$source/cmake/bundled-parts.txt" \
-        "$source/LICENSE" orrery.exe || failures=$((failures + 1))
+    check_notices "$notices" "$build/orrery.map" "$source/cmake/bundled-parts.txt" "$source/LICENSE" orrery.exe
     tr -d '\r' <"$notices" >"$work/notices"
 
     # The texts themselves, as the parts' own sources give them.
