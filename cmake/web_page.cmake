@@ -1,4 +1,4 @@
-# The web page: index.html, index.js and index.wasm in the build folder, with the favicon and the licences of what
+# The web page: index.html, index.js and index.wasm in the build folder, with the favicon and the notices of what
 # it bundles; `cpack --preset web` zips them.
 
 set_target_properties(orrery PROPERTIES OUTPUT_NAME index SUFFIX .html)
@@ -13,11 +13,50 @@ if(IS_DIRECTORY /usr/share/nodejs)
 endif()
 file(COPY_FILE ${CMAKE_CURRENT_SOURCE_DIR}/data/icons/orrery-32.png ${CMAKE_CURRENT_BINARY_DIR}/favicon.png ONLY_IF_DIFFERENT)
 
+# The page's notices, LICENSE.txt: written after every link by cmake/write-notices from wasm-ld's link map and the
+# parts' table, cmake/web-bundled-parts.txt, as orrery.exe's are. This version's emcc drops every linker flag that
+# starts with -M (it means the flag -M alone), so the map's flag reaches wasm-ld in a response file of its own, which
+# emcc passes on unread when it is not the first of a -Wl's words. emcc writes its JavaScript runtime and libraries
+# and the --js-library files into index.js, and the shell file into index.html, where no linker sees them: they come
+# in as parts of their own.
+set(web_notices ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt)
+set(web_link_map ${CMAKE_CURRENT_BINARY_DIR}/orrery.map)
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/link-map.rsp CONTENT "--Map=${web_link_map}\n")
+target_link_options(orrery PRIVATE -Wl,--no-print-gc-sections,@${CMAKE_CURRENT_BINARY_DIR}/link-map.rsp)
+set(emscripten_copyright /usr/share/doc/emscripten/copyright)
+execute_process(COMMAND dpkg-query -W -f=\${Version} emscripten
+    OUTPUT_VARIABLE emscripten_version RESULT_VARIABLE result ERROR_QUIET)
+if(NOT result EQUAL 0 OR NOT EXISTS ${emscripten_copyright})
+    message(FATAL_ERROR " The web page's notices need Debian's copyright file of Emscripten; "
+                        "install it with: apt-get install emscripten")
+endif()
+set(emscripten_system ${EMSCRIPTEN_ROOT_PATH}/system)
+file(STRINGS ${emscripten_system}/lib/libc/musl/VERSION musl_version LIMIT_COUNT 1)
+find_program(ORRERY_WASM_LD wasm-ld REQUIRED)
+execute_process(COMMAND ${ORRERY_WASM_LD} --version OUTPUT_VARIABLE lld_version)
+string(REGEX MATCH "[0-9][0-9.]*" lld_version "${lld_version}")
+# A change of the table or of the writer links again, so that the notices follow it.
+set_property(TARGET orrery APPEND PROPERTY LINK_DEPENDS
+    ${CMAKE_CURRENT_LIST_DIR}/web-bundled-parts.txt ${CMAKE_CURRENT_LIST_DIR}/write-notices)
+add_custom_command(TARGET orrery POST_BUILD
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/write-notices
+            --also "index.js(Emscripten's runtime and JavaScript libraries)"
+            --also "index.js(mends.js)" --also "index.html(shell.html)"
+            ${CMAKE_CURRENT_LIST_DIR}/web-bundled-parts.txt ${web_link_map}
+            ${PROJECT_SOURCE_DIR}/LICENSE "the page" ${web_notices}
+            PROJECT_VERSION=${PROJECT_VERSION}
+            FREEGLUT_VERSION=${freeglut_version} FREEGLUT_SOURCE_DIR=${freeglut_source_dir}
+            GLU_VERSION=${libglu_version} GLU_NOTICE=${ORRERY_GLU_NOTICE}
+            EMSCRIPTEN_VERSION=${emscripten_version} EMSCRIPTEN_COPYRIGHT=${emscripten_copyright}
+            EMSCRIPTEN_SYSTEM=${emscripten_system} MUSL_VERSION=${musl_version} LLD_VERSION=${lld_version}
+    BYPRODUCTS ${web_notices} ${web_link_map}
+    COMMENT "Writing the page's notices from its link map"
+    VERBATIM)
+
 install(FILES
     ${CMAKE_CURRENT_BINARY_DIR}/index.html ${CMAKE_CURRENT_BINARY_DIR}/index.js ${CMAKE_CURRENT_BINARY_DIR}/index.wasm
-    ${CMAKE_CURRENT_BINARY_DIR}/favicon.png README.md LICENSE
+    ${CMAKE_CURRENT_BINARY_DIR}/favicon.png README.md ${web_notices}
     DESTINATION .)
-install(DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/licences DESTINATION .)
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME orrery)
 set(CPACK_PACKAGE_VENDOR "The orrery developers")

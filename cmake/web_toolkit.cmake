@@ -12,7 +12,8 @@ enable_language(C)
 
 set(web_sources ${CMAKE_CURRENT_BINARY_DIR}/web-sources)
 
-# Unpacks the upstream tarball of a Debian source package into web-sources/NAME (once) and sets NAME_source_dir.
+# Unpacks the upstream tarball of a Debian source package into web-sources/NAME (once) and sets NAME_source_dir and
+# NAME_version (the tarball's).
 function(orrery_debian_source package name)
     set(dir ${web_sources}/${name})
     file(GLOB unpacked LIST_DIRECTORIES true ${dir}/src/*)
@@ -35,6 +36,9 @@ function(orrery_debian_source package name)
         file(GLOB unpacked LIST_DIRECTORIES true ${dir}/src/*)
     endif()
     set(${name}_source_dir ${unpacked} PARENT_SCOPE)
+    file(GLOB tarball ${dir}/download/${name}_*.orig.tar.*)
+    string(REGEX REPLACE ".*/${name}_(.*)\\.orig\\.tar\\..*" "\\1" version "${tarball}")
+    set(${name}_version "${version}, from Debian's source package" PARENT_SCOPE)
 endfunction()
 
 orrery_debian_source(freeglut freeglut)
@@ -63,11 +67,10 @@ set_target_properties(OpenGL::GL PROPERTIES INTERFACE_LINK_OPTIONS "-sLEGACY_GL_
 add_library(OpenGL::GLU ALIAS orrery_web_glu)
 add_library(GLUT::GLUT ALIAS orrery_web_freeglut)
 
-# The licences of what the page bundles from those sources: freeglut's COPYING, and GLU's, which its sources carry
-# at their head.
+# GLU's licence, which its sources carry at their head, for the page's notices.
 file(READ ${libglu_source_dir}/src/libutil/project.c glu_text)
 string(FIND "${glu_text}" "*/" glu_notice_end)
 math(EXPR glu_notice_end "${glu_notice_end} + 2")
 string(SUBSTRING "${glu_text}" 0 ${glu_notice_end} glu_notice)
-file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/licences/GLU.txt "GLU (src/libutil/project.c of Debian's libglu source)\n\n${glu_notice}\n")
-file(COPY_FILE ${freeglut_source_dir}/COPYING ${CMAKE_CURRENT_BINARY_DIR}/licences/freeglut.txt)
+set(ORRERY_GLU_NOTICE ${CMAKE_CURRENT_BINARY_DIR}/glu-notice.txt)
+file(WRITE ${ORRERY_GLU_NOTICE} "(src/libutil/project.c of Debian's libglu source)\n\n${glu_notice}\n")

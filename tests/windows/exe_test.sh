@@ -27,15 +27,14 @@ fail() {
 unpack_zip() {
     (cd "$build" && cpack -G ZIP -B "$work/package" >"$work/cpack.log" 2>&1) ||
         { fail "cpack: $(cat "$work/cpack.log")"; exit 1; }
-    local zip
-    zip=$(ls "$work"/package/orrery-*.zip 2>/dev/null | head -n 1)
-    [ -n "$zip" ] || { fail "cpack made no zip"; exit 1; }
+    local zips=("$work"/package/orrery-*.zip)
+    [ -f "${zips[0]}" ] || { fail "cpack made no zip"; exit 1; }
     mkdir -p "$work/zip"
-    unzip -q -j -d "$work/zip" "$zip"
+    unzip -q -j -d "$work/zip" "${zips[0]}"
 }
 
-# Some line of the file starts with the text.
-starts_a_line() { awk -v text="$2" 'index($0, text) == 1 { found = 1 } END { exit !found }' "$1"; }
+# shellcheck source=tests/support/notices.sh
+. "$source/tests/support/notices.sh"
 
 # Every line of a file ends in CRLF.
 all_crlf() { ! grep -qv $'\r$' "$1"; }
@@ -104,53 +103,9 @@ readme)
 notices)
     unpack_zip
     notices=$work/zip/LICENSE.txt
-    map=$build/orrery.map
-    parts=$source/cmake/bundled-parts.txt
     [ -f "$notices" ] || { fail "the zip has no LICENSE.txt"; exit 1; }
-    [ -f "$map" ] || { fail "no link map $map"; exit 1; }
-    all_crlf "$notices" || fail "LICENSE.txt has lines without CRLF"
+    check_notices "$notices" "$build/orrery.map" "$source/cmake/bundled-parts.txt" "$source/LICENSE" orrery.exe
     tr -d '\r' <"$notices" >"$work/notices"
-
-    # It opens with the project's own licence, word for word.
-    diff <(cat "$source/LICENSE") <(sed -n '3,$p' "$work/notices" | head -n "$(wc -l <"$source/LICENSE")") \
-        >"$work/licence.diff" || fail "LICENSE.txt does not open with LICENSE: $(cat "$work/licence.diff")"
-
-    # What the map shows inside: members that archives gave, and objects loaded whole.
-    awk '/^Archive member included/ { a = 1; next }
-         /^(Allocating common symbols|Discarded input sections)/ { a = 0 }
-         a && /^[^ ].*\.a\(.*\)/ { sub(/\).*/, ")"); print }
-         /^LOAD .*\.o$/ { print $2 }' "$map" | LC_ALL=C sort -u >"$work/inside"
-    [ -s "$work/inside" ] || fail "the link map names nothing inside orrery.exe"
-
-    # The notices' headings: each line that a line of dashes underlines.
-    awk 'prev != "" && /^-+$/ { print prev } { prev = $0 }' "$work/notices" >"$work/headings"
-    grep '^- ' "$work/notices" >"$work/listed"
-
-    # Each part of the table with a member inside must have its notice (or, needing none, its line in the list of
-    # such parts); each member must belong to a part.
-    grep -v '^#' "$parts" | awk -F ' [|] ' 'NF == 4 { print $1 "\t" $2 "\t" $4 }' >"$work/parts"
-    : >"$work/claimed"
-    : >"$work/present"
-    while IFS=$'\t' read -r part pattern notice; do
-        grep -E -- "$pattern" "$work/inside" >>"$work/claimed" || continue
-        printf '%s\n' "$part" >>"$work/present"
-        count=$(grep -cE -- "$pattern" "$work/inside")
-        if [[ $notice == none:* ]]; then
-            starts_a_line "$work/listed" "- $part " || fail "LICENSE.txt does not list $part ($count objects) as inside"
-        else
-            starts_a_line "$work/headings" "$part " ||
-                fail "$part is inside orrery.exe ($count objects) but LICENSE.txt has no notice for it"
-        fi
-    done <"$work/parts"
-    unclaimed=$(LC_ALL=C comm -23 "$work/inside" <(LC_ALL=C sort -u "$work/claimed"))
-    [ -z "$unclaimed" ] || fail "inside orrery.exe with no notice (no part of cmake/bundled-parts.txt): $unclaimed"
-
-    # Each notice, and each part listed as needing none, names a part that is inside.
-    while read -r line; do
-        found=no
-        while read -r part; do [[ $line == "$part "* || $line == "- $part "* ]] && found=yes; done <"$work/present"
-        [ $found = yes ] || fail "LICENSE.txt names something no longer inside orrery.exe: $line"
-    done < <(cat "$work/headings" "$work/listed")
 
     # The texts themselves, as the parts' own sources give them.
     grep -qF 'Copyright (c) 1999-2000 Pawel W. Olszta. All Rights Reserved.' "$work/notices" ||

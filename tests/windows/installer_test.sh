@@ -51,8 +51,9 @@ registry_values() {
     fail "cpack -G NSIS"
     exit 1
 }
-installer=$(ls "$work"/package/orrery-*.exe 2>/dev/null | head -n 1)
-[ -n "$installer" ] || { fail "cpack made no installer"; exit 1; }
+installers=("$work"/package/orrery-*.exe)
+installer=${installers[0]}
+[ -f "$installer" ] || { fail "cpack made no installer"; exit 1; }
 
 "$wine" wineboot --init >"$work/wineboot.log" 2>&1
 "$wineserver" -w
