@@ -7,16 +7,10 @@ set -uo pipefail
 build=$1
 source=$2
 check=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+# shellcheck source=tests/support/check.sh
+. "$(dirname "$0")/../support/check.sh"
 id=org.example.orrery
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
-
-fail() {
-    printf 'FAIL: %s\n' "$*" >&2
-    failures=$((failures + 1))
-}
 
 install_into() {
     cmake --install "$build" --prefix "$1" >/dev/null || { fail "cmake --install into $1"; exit 1; }

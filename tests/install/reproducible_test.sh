@@ -13,14 +13,8 @@ source=$1
 freeglut_source=${2:-}
 web_sources=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    printf 'FAIL: %s\n' "$*" >&2
-    failures=$((failures + 1))
-}
+# shellcheck source=tests/support/check.sh
+. "$(dirname "$0")/../support/check.sh"
 
 # The table: chains in their order, and each line's fields.
 table=$(grep -v '^#' "$here/artefacts.txt" | awk -F ' [|] ?' 'NF >= 2 { print $1 "\t" $2 "\t" $3 }')

@@ -13,15 +13,9 @@ build=$1
 source=$2
 check=$3
 exe=$build/orrery.exe
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+# shellcheck source=tests/support/check.sh
+. "$(dirname "$0")/../support/check.sh"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
-
-fail() {
-    printf 'FAIL: %s\n' "$*" >&2
-    failures=$((failures + 1))
-}
 
 # Unpacks the zip cpack makes into $work/zip, or stops.
 unpack_zip() {

@@ -8,15 +8,10 @@ set -uo pipefail
 wine=$1
 build=$2
 windows_tests=$3
-work=$(mktemp -d)
+# shellcheck source=tests/support/check.sh
+. "$(dirname "$0")/../support/check.sh"
 wineserver=$(dirname "$wine")/wineserver
-failures=0
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
-
-fail() {
-    printf 'FAIL: %s\n' "$*" >&2
-    failures=$((failures + 1))
-}
 
 # Wine's menu builder writes desktop entries and icons into $HOME: a private one keeps them off the user's menu.
 export HOME=$work/home WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
