@@ -32,7 +32,16 @@ if(NOT result EQUAL 0 OR NOT EXISTS ${emscripten_copyright})
 endif()
 set(emscripten_system ${EMSCRIPTEN_ROOT_PATH}/system)
 file(STRINGS ${emscripten_system}/lib/libc/musl/VERSION musl_version LIMIT_COUNT 1)
-find_program(ORRERY_WASM_LD wasm-ld REQUIRED)
+# The linker emcc runs, as Emscripten's configuration names it (Debian's adds LLVM's version to the name), for its
+# version in the notices.
+execute_process(COMMAND em-config LLVM_ROOT OUTPUT_VARIABLE llvm_root OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND em-config LLVM_ADD_VERSION OUTPUT_VARIABLE llvm_version OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(llvm_version AND NOT llvm_version STREQUAL "None")
+    set(wasm_ld_name wasm-ld-${llvm_version})
+else()
+    set(wasm_ld_name wasm-ld)
+endif()
+find_program(ORRERY_WASM_LD ${wasm_ld_name} HINTS ${llvm_root} REQUIRED)
 execute_process(COMMAND ${ORRERY_WASM_LD} --version OUTPUT_VARIABLE lld_version)
 string(REGEX MATCH "[0-9][0-9.]*" lld_version "${lld_version}")
 # A change of the table or of the writer links again, so that the notices follow it.
