@@ -152,13 +152,42 @@ async function tap(page, point) {
     await page.page.touchscreen.touchEnd();
 }
 
-// The ways a control is pressed: a finger, a mouse button, a key on a focused control.
+// The points of a control where a user's finger or pointer may land, in CSS pixels of the viewport: its middle, its
+// label, its key letter, and just inside each of its edges. Each names the element found there, so that a failure
+// says what was pressed.
+async function pointsOf(page, key) {
+    return page.page.evaluate((selector) => {
+        const button = document.evaluate(selector, document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null)
+            .singleNodeValue;
+        const middle = (box) => ({x: box.left + box.width / 2, y: box.top + box.height / 2});
+        const box = button.getBoundingClientRect();
+        const label = document.createRange();
+        label.selectNodeContents([...button.childNodes].find((node) => node.nodeType === Node.TEXT_NODE &&
+                                                                        node.textContent.trim()));
+        const kInside = 3;  // CSS pixels in from an edge
+        const points = {
+            middle: middle(box),
+            label: middle(label.getBoundingClientRect()),
+            'key letter': middle(button.querySelector('kbd').getBoundingClientRect()),
+            'left edge': {x: box.left + kInside, y: box.top + box.height / 2},
+            'right edge': {x: box.right - kInside, y: box.top + box.height / 2},
+            'top edge': {x: box.left + box.width / 2, y: box.top + kInside},
+            'bottom edge': {x: box.left + box.width / 2, y: box.bottom - kInside},
+        };
+        return Object.entries(points).map(([name, point]) => {
+            const found = document.elementFromPoint(point.x, point.y);
+            if (!button.contains(found)) {
+                throw new Error(`the ${name} of the ${selector} control, (${point.x}, ${point.y}), is not on it`);
+            }
+            return {name: `${name} (${found.localName})`, ...point};
+        });
+    }, control(key).replace(/^::-p-xpath\((.*)\)$/, '$1'));
+}
+
+// The ways a control is pressed, at a point of it: a finger, a mouse button.
 const kPressers = {
-    touch: async (page, key) => tap(page, await middleOf(page, control(key))),
-    mouse: async (page, key) => {
-        const {x, y} = await middleOf(page, control(key));
-        await page.page.mouse.click(x, y);
-    },
+    touch: async (page, point) => tap(page, point),
+    mouse: async (page, point) => page.page.mouse.click(point.x, point.y),
 };
 
 // Runs `act`, which must draw exactly one frame: once a frame has ended with no other asked for, the frames since
@@ -196,16 +225,16 @@ function checkPicture(seen, state, label) {
     check(result.ok, `${label}: not the picture of ${state}: ${result.message}`);
 }
 
-// Holds a control down with `down` until it has repeated three times, then lets go with `up`, and sees the
-// repeats stop: x pressed again and again until the page's clock is well past the repeat interval after the
-// release shows the same picture each time.
-async function holdAndLetGo(page, key, down, up) {
+// Holds a control down at a point of it with `down` until it has repeated three times, then lets go with `up`, and
+// sees the repeats stop: x pressed again and again until the page's clock is well past the repeat interval after
+// the release shows the same picture each time.
+async function holdAndLetGo(page, key, point, down, up) {
     const before = (await page.frames()).length;
-    await down(await middleOf(page, control(key)));
+    await down(point);
     await page.waitForFrame(0, before + 3);
     const held = (await page.frames()).slice(before);
     check(held[1].ms - held[0].ms >= kRepeatDelayAtLeast,
-          `holding ${key}, the first repeat came ${(held[1].ms - held[0].ms).toFixed(0)} ms after the press, ` +
+          `holding ${key} at its ${point.name}, the first repeat came ${(held[1].ms - held[0].ms).toFixed(0)} ms after the press, ` +
           `expected the delay of a held key (at least ${kRepeatDelayAtLeast} ms)`);
     await up();
     const released = await page.page.evaluate(() => performance.now());
@@ -218,7 +247,7 @@ async function holdAndLetGo(page, key, down, up) {
         first ??= last;
     } while (last.frame.ms < released + kRepeatsAfterRelease * 1000 / 30);
     check(first.picture.rgb.equals(last.picture.rgb),
-          `after ${key} was let go or left, the picture changed between frame ${first.frame.index} and frame ` +
+          `after ${key} was let go or left at its ${point.name}, the picture changed between frame ${first.frame.index} and frame ` +
           `${last.frame.index} (${(last.frame.ms - released).toFixed(0)} ms after the release): it kept repeating`);
 }
 
@@ -270,13 +299,41 @@ const layoutLine = (layout) => `canvas ${layout.canvas.width}x${layout.canvas.he
     layout.controls.map((c) => `${c.name} ${Math.round(c.width)}x${Math.round(c.height)}` +
                                `@${Math.round(c.left)},${Math.round(c.top)}`).join(' ');
 
-// Presses each stepping control once from rest, on a fresh page each, and compares with the stored state.
+// Presses each stepping control once from rest, on a fresh page each, and compares with the stored state; each at
+// another of its points.
 async function pressEachOnce(browser, url, how, viewport) {
-    for (const [key, state] of [['d', 'spin-forward'], ['D', 'spin-back'], ['y', 'orbit-forward'], ['Y', 'orbit-back']]) {
+    const cases = [['d', 'spin-forward'], ['D', 'spin-back'], ['y', 'orbit-forward'], ['Y', 'orbit-back']];
+    for (const [i, [key, state]] of cases.entries()) {
         await withPage(browser, url, viewport, async (page) => {
-            const seen = await exactlyOneFrame(page, `a ${how} press of ${key}`, () => kPressers[how](page, key));
+            const points = await pointsOf(page, key);
+            const point = points[(i + (how === 'mouse' ? cases.length : 0)) % points.length];
+            const seen = await exactlyOneFrame(page, `a ${how} press of ${key} at its ${point.name}`,
+                                               () => kPressers[how](page, point));
             checkPicture(seen, state, `${how}-${key}`);
         });
+    }
+}
+
+// Holds the control of `key` at each of its points in turn, by touch or by mouse, and lets go of it by lifting the
+// finger or the button, or by sliding off it onto the canvas, as `leave` says for each point.
+async function holdAtEveryPoint(page, how, key, leave) {
+    const away = await middleOf(page, '#canvas');
+    const pointer = how === 'touch' ? {
+        down: (p) => page.page.touchscreen.touchStart(p.x, p.y),
+        up: () => page.page.touchscreen.touchEnd(),
+        slide: () => page.page.touchscreen.touchMove(away.x, away.y),
+    } : {
+        down: async (p) => { await page.page.mouse.move(p.x, p.y); await page.page.mouse.down(); },
+        up: () => page.page.mouse.up(),
+        slide: () => page.page.mouse.move(away.x, away.y),
+    };
+    for (const [i, point] of (await pointsOf(page, key)).entries()) {
+        const sliding = leave(i);
+        await holdAndLetGo(page, key, {...point, name: `${point.name}, ${sliding ? 'left' : 'let go'}`}, pointer.down,
+                           sliding ? pointer.slide : pointer.up);
+        if (sliding) {
+            await pointer.up();
+        }
     }
 }
 
@@ -286,12 +343,9 @@ const kControlCases = {
         await pressEachOnce(browser, url, 'mouse', kDesktop);
     },
 
-    async 'holding the mouse button on a control repeats it after a delay; letting go stops it'(browser, url) {
-        await withPage(browser, url, kDesktop, async (page) => {
-            const mouse = page.page.mouse;
-            await holdAndLetGo(page, 'Y', async (p) => { await mouse.move(p.x, p.y); await mouse.down(); },
-                               () => mouse.up());
-        });
+    async 'holding the mouse button anywhere on a control repeats it after a delay; letting go or leaving stops it'(
+        browser, url) {
+        await withPage(browser, url, kDesktop, (page) => holdAtEveryPoint(page, 'mouse', 'Y', (i) => i % 2 === 1));
     },
 
     async 'Tab reaches the controls, Enter and Space press them once, other keys reach the program'(browser, url) {
@@ -322,13 +376,19 @@ const kTouchCases = {
         await withPage(browser, url, kTablet, async (page) => {
             const mixed = storedStates(picturesDir).find((state) => state.name === 'mixed');
             const keys = mixed.steps.flatMap(({key, count}) => Array(count).fill(key));
-            for (const key of keys.slice(0, -1)) {
+            // Each tap at the next point of its control.
+            const at = async (key, i) => {
+                const points = await pointsOf(page, key);
+                return points[i % points.length];
+            };
+            for (const [i, key] of keys.slice(0, -1).entries()) {
                 const before = (await page.frames()).length;
-                await kPressers.touch(page, key);
+                await kPressers.touch(page, await at(key, i));
                 await page.waitForFrame(0, before);
             }
-            const last = keys.at(-1);
-            checkPicture(await exactlyOneFrame(page, `the last tap, of ${last}`, () => kPressers.touch(page, last)),
+            const last = await at(keys.at(-1), keys.length - 1);
+            checkPicture(await exactlyOneFrame(page, `the last tap, of ${keys.at(-1)} at its ${last.name}`,
+                                               () => kPressers.touch(page, last)),
                          'mixed', 'touch-mixed');
         });
     },
@@ -343,13 +403,11 @@ const kTouchCases = {
         });
     },
 
-    async 'holding a control by touch repeats it after a delay; letting go or leaving it stops it'(browser, url) {
+    async 'holding a control by touch anywhere on it repeats it after a delay; letting go or leaving stops it'(
+        browser, url) {
         await withPage(browser, url, kPhoneUpright, async (page) => {
-            const touch = page.page.touchscreen;
-            await holdAndLetGo(page, 'd', (p) => touch.touchStart(p.x, p.y), () => touch.touchEnd());
-            const away = await middleOf(page, '#canvas');
-            await holdAndLetGo(page, 'y', (p) => touch.touchStart(p.x, p.y), () => touch.touchMove(away.x, away.y));
-            await touch.touchEnd();
+            await holdAtEveryPoint(page, 'touch', 'd', () => false);
+            await holdAtEveryPoint(page, 'touch', 'y', () => true);
         });
     },
 
@@ -381,7 +439,7 @@ const kTouchCases = {
 
     async 'Quit ends the program; the controls say so and start it again'(browser, url) {
         await withPage(browser, url, kPhoneUpright, async (page) => {
-            await kPressers.touch(page, 'Escape');
+            await kPressers.touch(page, (await pointsOf(page, 'Escape'))[2]);
             await page.page.waitForFunction(() => document.documentElement.classList.contains('ended'),
                                             {timeout: 30000});
             const text = await page.page.evaluate(() => document.getElementById('ended').innerText);
