@@ -1,7 +1,7 @@
 #include <GL/freeglut.h>
 
 #include "shell/window.h"
-#include "shell/window_identity.h"
+#include "shell/window_system.h"
 
 int main(int argc, char** argv)
 {

@@ -6,7 +6,7 @@
 #include "scene/frame.h"
 #include "scene/lighting.h"
 #include "shell/reshape.h"
-#include "shell/window_identity.h"
+#include "shell/window_system.h"
 
 void openWindow()
 {
@@ -15,6 +15,7 @@ void openWindow()
     glutInitWindowPosition(kWindowX, kWindowY);
     glutCreateWindow(kWindowTitle);
     nameWindow();
+    keepWindowInRoom();
     initRendering();
     glutDisplayFunc(display);
     glutReshapeFunc(reshape);

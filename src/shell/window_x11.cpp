@@ -1,6 +1,5 @@
-#include "shell/window_identity.h"
-
-#if ORRERY_HAVE_X11
+// The window system of Linux and the BSDs: X11.
+#include "shell/window_system.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -129,6 +128,9 @@ void endAtOnceWhenServerLost() { XSetIOErrorHandler(endOnLostServer); }
 
 void nameWindow() {}
 
+// The window manager keeps the window on the screen.
+void keepWindowInRoom() {}
+
 // The toolkit creates and maps its window inside glutCreateWindow, and the window takes its identity here, on its way
 // to the map. A window manager reads WM_CLASS only while the window is withdrawn, that is before the map; the title
 // and the icon given here too spare the first frame a Latin-1 title and a generic icon. The executable exports this
@@ -143,99 +145,3 @@ extern "C" __attribute__((visibility("default"))) int XMapWindow(Display* displa
     }
     return mapWindow(display, window);
 }
-
-#elif defined(_WIN32)
-
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <windows.h>
-
-#include <iterator>
-
-#include "shell/window.h"
-
-// There is no X server to lose.
-void endAtOnceWhenServerLost() {}
-
-// Windows reads a narrow title in the system's code page, which is 949 only on Korean systems, so the title goes
-// again as UTF-16. Not through SetWindowTextW: the toolkit's window class is an ANSI one, so the text would pass its
-// window procedure narrowed to that code page; DefWindowProcW stores it as it is.
-void nameWindow()
-{
-    HWND window = WindowFromDC(wglGetCurrentDC());
-    wchar_t title[16];
-    if (window != nullptr && MultiByteToWideChar(949, MB_ERR_INVALID_CHARS, kWindowTitle, -1, title,
-                                                 static_cast<int>(std::size(title))) > 0) {
-        DefWindowProcW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(title));
-    }
-}
-
-#elif defined(__EMSCRIPTEN__)
-
-#include <GL/freeglut.h>
-#include <emscripten.h>
-#include <emscripten/html5.h>
-
-#include <algorithm>
-#include <cstring>
-
-#include "shell/window.h"
-
-namespace {
-
-// The title from its code page 949 bytes (a browser's EUC-KR decoder reads code page 949), and the favicon beside
-// the page.
-EM_JS(void, namePage, (const char* cp949, int length, const char* icon), {
-    document.title = new TextDecoder('euc-kr').decode(HEAPU8.slice(cp949, cp949 + length));
-    let link = document.querySelector('link[rel~="icon"]');
-    if (!link) {
-        link = document.head.appendChild(document.createElement('link'));
-        link.rel = 'icon';
-    }
-    link.href = UTF8ToString(icon);
-});
-
-// Whether the page's control asks the canvas to fill the room the page leaves it.
-EM_JS(bool, pageFillsViewport, (), { return document.documentElement.classList.contains('fill'); });
-
-// The room the page leaves the canvas beside or below its controls, in whole CSS pixels (rounded down, so that the
-// canvas fits it).
-EM_JS(int, roomWidth, (), { return Math.floor(document.getElementById('stage').getBoundingClientRect().width); });
-EM_JS(int, roomHeight, (), { return Math.floor(document.getElementById('stage').getBoundingClientRect().height); });
-
-// The canvas is the requested size, shrunk to the room the page leaves it where that is smaller, or the room's size
-// when the page fills it; its drawing buffer has the size it shows, in CSS pixels. A new size reaches reshape as a
-// desktop resize.
-EM_BOOL fitCanvas(int /*eventType*/, const EmscriptenUiEvent* /*event*/, void* /*userData*/)
-{
-    const bool fill = pageFillsViewport();
-    const int width = fill ? roomWidth() : std::min(kWindowWidth, roomWidth());
-    const int height = fill ? roomHeight() : std::min(kWindowHeight, roomHeight());
-    int shownWidth = 0;
-    int shownHeight = 0;
-    emscripten_get_canvas_element_size("#canvas", &shownWidth, &shownHeight);
-    if (width > 0 && height > 0 && (width != shownWidth || height != shownHeight)) {
-        glutReshapeWindow(width, height);
-    }
-    return EM_FALSE;
-}
-
-}  // namespace
-
-// There is no X server to lose.
-void endAtOnceWhenServerLost() {}
-
-void nameWindow()
-{
-    namePage(kWindowTitle, static_cast<int>(std::strlen(kWindowTitle)), "favicon.png");
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, fitCanvas);
-    fitCanvas(EMSCRIPTEN_EVENT_RESIZE, nullptr, nullptr);
-}
-
-#else
-
-// Elsewhere the toolkit's own title and handling of a lost window system stand.
-void endAtOnceWhenServerLost() {}
-void nameWindow() {}
-
-#endif
