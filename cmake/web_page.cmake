@@ -3,10 +3,11 @@
 
 set_target_properties(orrery PROPERTIES OUTPUT_NAME index SUFFIX .html)
 set(web_dir ${CMAKE_CURRENT_SOURCE_DIR}/web)
-# The runtime ends when the program exits, so that the page hears of it; this version's HTML minifier crashes.
-target_link_options(orrery PRIVATE -sEXIT_RUNTIME=1 -sMINIFY_HTML=0
-    "SHELL:--js-library ${web_dir}/mends.js" "SHELL:--shell-file ${web_dir}/shell.html")
-set_property(TARGET orrery APPEND PROPERTY LINK_DEPENDS ${web_dir}/mends.js ${web_dir}/shell.html)
+# The runtime ends when the program exits, so that the page hears of it (Module.onExit); a page in a browser, with
+# no files; Debian 12's Emscripten's HTML minifier crashes.
+target_link_options(orrery PRIVATE -sEXIT_RUNTIME=1 -sENVIRONMENT=web -sFILESYSTEM=0 -sMINIFY_HTML=0
+    "SHELL:--shell-file ${web_dir}/shell.html")
+set_property(TARGET orrery APPEND PROPERTY LINK_DEPENDS ${web_dir}/shell.html)
 # Emscripten's optimiser needs Debian's node modules (acorn), which a node that is not Debian's does not look in.
 if(IS_DIRECTORY /usr/share/nodejs)
     set_target_properties(orrery PROPERTIES CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
@@ -50,12 +51,10 @@ set_property(TARGET orrery APPEND PROPERTY LINK_DEPENDS
 add_custom_command(TARGET orrery POST_BUILD
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/write-notices
             --also "index.js(Emscripten's runtime and JavaScript libraries)"
-            --also "index.js(mends.js)" --also "index.html(shell.html)"
+            --also "index.html(shell.html)"
             ${CMAKE_CURRENT_LIST_DIR}/web-bundled-parts.txt ${web_link_map}
             ${PROJECT_SOURCE_DIR}/LICENSE "the page" ${web_notices}
             PROJECT_VERSION=${PROJECT_VERSION}
-            FREEGLUT_VERSION=${freeglut_version} FREEGLUT_SOURCE_DIR=${freeglut_source_dir}
-            GLU_VERSION=${libglu_version} GLU_NOTICE=${ORRERY_GLU_NOTICE}
             EMSCRIPTEN_VERSION=${emscripten_version} EMSCRIPTEN_COPYRIGHT=${emscripten_copyright}
             EMSCRIPTEN_SYSTEM=${emscripten_system} MUSL_VERSION=${musl_version} LLD_VERSION=${lld_version}
     BYPRODUCTS ${web_notices} ${web_link_map}

@@ -1,4 +1,4 @@
-// The window system of a web page: the browser, with the page's canvas as the window.
+// The window system of a web page: the browser, with the page's canvas as the window (src/webgl/glut.cpp).
 #include "shell/window_system.h"
 
 #include <GL/freeglut.h>
@@ -6,6 +6,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "shell/window.h"
@@ -33,17 +34,17 @@ EM_JS(int, roomWidth, (), { return Math.floor(document.getElementById('stage').g
 EM_JS(int, roomHeight, (), { return Math.floor(document.getElementById('stage').getBoundingClientRect().height); });
 
 // The canvas is the requested size, shrunk to the room the page leaves it where that is smaller, or the room's size
-// when the page fills it; its drawing buffer has the size it shows, in CSS pixels. A new size reaches reshape as a
-// desktop resize.
+// when the page fills it, in CSS pixels; the window layer gives it a drawing buffer of the screen's pixels under it,
+// and a new size reaches reshape as a desktop resize does.
 EM_BOOL fitCanvas(int /*eventType*/, const EmscriptenUiEvent* /*event*/, void* /*userData*/)
 {
     const bool fill = pageFillsViewport();
     const int width = fill ? roomWidth() : std::min(kWindowWidth, roomWidth());
     const int height = fill ? roomHeight() : std::min(kWindowHeight, roomHeight());
-    int shownWidth = 0;
-    int shownHeight = 0;
-    emscripten_get_canvas_element_size("#canvas", &shownWidth, &shownHeight);
-    if (width > 0 && height > 0 && (width != shownWidth || height != shownHeight)) {
+    double shownWidth = 0;
+    double shownHeight = 0;
+    emscripten_get_element_css_size("#canvas", &shownWidth, &shownHeight);
+    if (width > 0 && height > 0 && (width != std::lround(shownWidth) || height != std::lround(shownHeight))) {
         glutReshapeWindow(width, height);
     }
     return EM_FALSE;

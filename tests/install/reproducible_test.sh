@@ -1,17 +1,15 @@
 #!/usr/bin/env bash
 # Builds every release artefact twice from the same commit and compares the two byte for byte:
-#   reproducible_test.sh SOURCE_DIR [FREEGLUT_SOURCE_FOLDER [WEB_SOURCES_FOLDER]]
+#   reproducible_test.sh SOURCE_DIR [FREEGLUT_SOURCE_FOLDER]
 # The artefacts and the commands that make them are in artefacts.txt beside this script. The two builds run in two
 # clones at paths of different lengths, the second with its files dated years back, each artefact at a different
 # time in each, and with no SOURCE_DATE_EPOCH from outside: the build must take it from the commit. The clones hold
 # the commit with the working tree's tracked files on top. FREEGLUT_SOURCE_FOLDER, where a Windows build tree keeps
-# freeglut's Debian source package, and WEB_SOURCES_FOLDER, where a web build tree keeps freeglut's and GLU's, spare
-# the clones fetching them again. On a difference the test names the first
+# freeglut's Debian source package, spares the clones fetching it again. On a difference the test names the first
 # file that differs inside an archive (and inside an archive in it), or else the archive's own first difference.
 set -uo pipefail
 source=$1
 freeglut_source=${2:-}
-web_sources=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/support/check.sh
 . "$(dirname "$0")/../support/check.sh"
@@ -28,13 +26,6 @@ make_clone() {
     if [ -n "$freeglut_source" ]; then
         mkdir -p "$dir/build-windows/freeglut/source"
         cp "$freeglut_source"/freeglut_* "$dir/build-windows/freeglut/source/"
-    fi
-    if [ -n "$web_sources" ]; then
-        local download into
-        for download in "$web_sources"/*/download; do
-            into=$dir/build-web/web-sources/$(basename "$(dirname "$download")")/download
-            mkdir -p "$into" && cp "$download"/*_* "$into/"
-        done
     fi
 }
 a=$work/a

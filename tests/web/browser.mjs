@@ -77,7 +77,7 @@ function startXvfb() {
 const kBrowsers = {
     chromium: {
         executable: '/usr/bin/chromium',
-        async launch(profile) {
+        async launch(profile, {webgl}) {
             // Debian's launcher turns on background networking and extensions from /etc/chromium.d: these flags,
             // last, keep the browser on loopback. Chromium's sandbox refuses to run as root.
             const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
@@ -87,6 +87,9 @@ const kBrowsers = {
             if (process.getuid() === 0) {
                 args.push('--no-sandbox');
             }
+            if (!webgl) {
+                args.push('--disable-webgl', '--disable-3d-apis');
+            }
             const browser = await puppeteer.launch({
                 executablePath: this.executable, headless: true, userDataDir: profile, args,
                 defaultViewport: null, protocolTimeout: 60000});
@@ -95,7 +98,7 @@ const kBrowsers = {
     },
     firefox: {
         executable: '/usr/bin/firefox-esr',
-        async launch(profile) {
+        async launch(profile, {webgl}) {
             // Headless Firefox gives no WebGL without a GPU; on an X server it draws through Mesa's llvmpipe.
             const xvfb = await startXvfb();
             try {
@@ -124,6 +127,7 @@ const kBrowsers = {
                         'toolkit.telemetry.enabled': false,
                         'extensions.update.enabled': false,
                         'webgl.msaa-force': false,
+                        'webgl.disabled': !webgl,
                     }});
                 return {browser, stop: xvfb.stop};
             } catch (error) {
@@ -136,8 +140,9 @@ const kBrowsers = {
 
 export const browserNames = Object.keys(kBrowsers);
 
-// Runs body(browser) with the named browser started on a fresh profile, and always ends it.
-export async function withBrowser(name, body) {
+// Runs body(browser) with the named browser started on a fresh profile, and always ends it; with {webgl: false},
+// a browser that offers no WebGL.
+export async function withBrowser(name, body, {webgl = true} = {}) {
     const kind = kBrowsers[name];
     if (!kind) {
         throw new Error(`no browser named ${name}; known: ${browserNames.join(', ')}`);
@@ -145,7 +150,7 @@ export async function withBrowser(name, body) {
     const profile = mkdtempSync(join(tmpdir(), `orrery-${name}-`));
     let started = null;
     try {
-        started = await kind.launch(profile);
+        started = await kind.launch(profile, {webgl});
         return await body(started.browser);
     } finally {
         if (started) {
@@ -158,21 +163,37 @@ export async function withBrowser(name, body) {
 
 // Injected before the page's script: counts the key events the page had delivered (it listens first), and each
 // frame (display clears once per frame, and nothing else clears) with the key count when it ran and the size of
-// its drawing buffer and the time it ran (ms). When asked, each frame's pixels are read back as it ends, before the browser shows it.
+// its drawing buffer and the time it ran (ms). A frame has ended once the callback that drew it has returned (an
+// animation frame's, or the resize observer's): then, when asked, its pixels are read back, before the browser shows
+// them, and whoever waits for a frame hears of it.
 function probe(wantPixels) {
     const state = {keys: 0, frames: [], firstFrameMs: null, wantPixels, pixels: null, errors: [], waiters: []};
     window.orreryProbe = state;
     window.addEventListener('keydown', () => { state.keys += 1; }, true);
     window.addEventListener('error', (event) => { state.errors.push(String(event.message)); });
     window.addEventListener('unhandledrejection', (event) => { state.errors.push(String(event.reason)); });
-    let drawing = null;
+    const wake = () => { state.waiters = state.waiters.filter((waiter) => !waiter()); };
+    let ending = false;
+    const endFrame = (gl) => {
+        ending = false;
+        if (state.wantPixels) {
+            const data = new Uint8Array(gl.drawingBufferWidth * gl.drawingBufferHeight * 4);
+            gl.readPixels(0, 0, gl.drawingBufferWidth, gl.drawingBufferHeight, gl.RGBA, gl.UNSIGNED_BYTE, data);
+            state.pixels = {width: gl.drawingBufferWidth, height: gl.drawingBufferHeight, data,
+                            frame: state.frames.length};
+        }
+        wake();
+    };
     for (const type of [WebGLRenderingContext, window.WebGL2RenderingContext].filter(Boolean)) {
         const clear = type.prototype.clear;
         type.prototype.clear = function (mask) {
-            drawing = this;
             state.firstFrameMs ??= performance.now();
             state.frames.push({keys: state.keys, width: this.drawingBufferWidth, height: this.drawingBufferHeight,
                                ms: performance.now()});
+            if (!ending) {
+                ending = true;
+                queueMicrotask(() => endFrame(this));
+            }
             return clear.call(this, mask);
         };
     }
@@ -183,17 +204,8 @@ function probe(wantPixels) {
         state.pending += 1;
         return requestFrame((time) => {
             state.pending -= 1;
-            drawing = null;
             callback(time);
-            if (drawing && state.wantPixels) {
-                const gl = drawing;
-                const data = new Uint8Array(gl.drawingBufferWidth * gl.drawingBufferHeight * 4);
-                gl.readPixels(0, 0, gl.drawingBufferWidth, gl.drawingBufferHeight, gl.RGBA, gl.UNSIGNED_BYTE, data);
-                state.pixels = {width: gl.drawingBufferWidth, height: gl.drawingBufferHeight, data,
-                                frame: state.frames.length};
-            }
-            // Whoever waits for a frame hears of it once the frame has ended.
-            state.waiters = state.waiters.filter((waiter) => !waiter());
+            queueMicrotask(wake);
         });
     };
 }
@@ -208,14 +220,20 @@ export class OrreryPage {
     }
 
     // Opens the page at the given viewport size (CSS pixels; `device` adds a device pixel ratio and touch, as
-    // puppeteer's viewport takes them) and waits for its first frame.
-    static async open(browser, url, width, height, {pixels = true, device = {}} = {}) {
+    // puppeteer's viewport takes them) and waits for its first frame, unless told that none will come; `before`, a
+    // function, runs in the page before anything else does.
+    static async open(browser, url, width, height, {pixels = true, device = {}, firstFrame = true, before} = {}) {
         const page = await browser.newPage();
         await page.setViewport({width, height, ...device});
+        if (before) {
+            await page.evaluateOnNewDocument(before);
+        }
         await page.evaluateOnNewDocument(probe, pixels);
         const opened = new OrreryPage(page);
         await page.goto(url);
-        await opened.waitForFrame(0);
+        if (firstFrame) {
+            await opened.waitForFrame(0);
+        }
         return opened;
     }
 

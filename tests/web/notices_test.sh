@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the notices in the web page's zip against what the page holds: notices_test.sh BUILD_DIR SOURCE_DIR
 # Inside are what wasm-ld's link map shows, and what emcc writes into the page besides: its own JavaScript runtime
-# and libraries, always, and the files the link command hands it with --js-library and --shell-file.
+# and libraries, always, and the files the link command hands it with --js-library (none now) and --shell-file.
 set -uo pipefail
 build=$1
 source=$2
@@ -26,7 +26,7 @@ for ((i = 0; i + 1 < ${#link[@]}; i++)); do
     --shell-file) inputs+=("index.html($(basename "${link[i + 1]}"))") ;;
     esac
 done
-[ ${#inputs[@]} -gt 2 ] || fail "the link command hands emcc no --js-library and --shell-file: ${link[*]}"
+[ ${#inputs[@]} -ge 2 ] || fail "the link command hands emcc no --shell-file: ${link[*]}"
 check_notices "$notices" "$build/orrery.map" "$source/cmake/web-bundled-parts.txt" "$source/LICENSE" "the page" \
     "${inputs[@]}"
 
@@ -35,8 +35,6 @@ tr -d '\r' <"$notices" >"$work/notices"
 while IFS='|' read -r part text; do
     grep -qF -- "$text" "$work/notices" || fail "LICENSE.txt lacks $part: $text"
 done <<'EOF'
-freeglut's copyright|Copyright (c) 1999-2000 Pawel W. Olszta. All Rights Reserved.
-GLU's licence|SGI FREE SOFTWARE LICENSE B (Version 2.0, Sept. 18, 2008)
 musl's copyright|Copyright © 2005-2020 Rich Felker, et al.
 Sun's notice on musl's sine and cosine|provided that this notice is preserved.
 Emscripten's copyright|The Emscripten Authors

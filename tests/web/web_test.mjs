@@ -1,12 +1,12 @@
 // The page in a real browser, driven with real key events:
 //   node web_test.mjs BROWSER GROUP PAGE_DIR PICTURES_DIR DIFFS_DIR
 // GROUP is `pictures` (every stored state, within the tolerance for another renderer), `page` (the title and icon,
-// which keys draw a frame, the canvas's size and reshape, Escape) or `controls` (the page's controls by touch, mouse
-// and keys, and its layout on phones and a desktop). Prints one line per case; ends with status 1 when any case
-// failed. Three more groups are no tests: `screenshot` and `phone-screenshot` write the page after y:15 w:8 in a
-// desktop's window or a phone's to DIFFS_DIR (a file name), and `bench` prints the time from loading the page to its
-// first frame and the browser's CPU per key press.
-import {readFileSync, readdirSync} from 'node:fs';
+// which keys draw a frame, the canvas's size, its pixels at every pixel ratio and reshape, a lost context, Escape),
+// `controls` (the page's controls by touch, mouse and keys, and its layout on phones and a desktop) or `no-webgl`
+// (the page in a browser without WebGL). Prints one line per case; ends with status 1 when any case failed. Two
+// more groups are no tests: `screenshot` and `phone-screenshot` write the page after y:15 w:8 in a desktop's window
+// or a phone's to DIFFS_DIR (a file name).
+import {readFileSync} from 'node:fs';
 
 import {OrreryPage, serveFolder, withBrowser} from './browser.mjs';
 import {compareWithStored, kOtherRenderer, readPng, storedStates} from './pictures.mjs';
@@ -44,6 +44,32 @@ async function pictures(browser, url) {
     return failures;
 }
 
+// Checks that the canvas takes the room the page leaves it, up to 1000 × 700 unless it fills the room, without
+// scrolling the page, and that its drawing buffer, and the frame drawn after `after` frames, have as many pixels as
+// it covers on the screen: its size in CSS pixels times the device's pixels per CSS pixel, to the nearest pixel.
+async function checkCanvasSize(page, after, fill, where) {
+    const room = await page.room();
+    const width = fill ? room.width : Math.min(kWidth, room.width);
+    const height = fill ? room.height : Math.min(kHeight, room.height);
+    check(fill ? width > kWidth && height > kHeight : width <= kWidth && height <= kHeight,
+          `${where} the page leaves the canvas ${room.width}x${room.height}`);
+    const ratio = await page.page.evaluate(() => devicePixelRatio);
+    const buffer = [Math.round(width * ratio), Math.round(height * ratio)];
+    const frame = await page.waitForFrame(0, after, `(f) => f.width === ${buffer[0]} && f.height === ${buffer[1]}`);
+    const shown = await page.page.evaluate(() => {
+        const canvas = document.getElementById('canvas');
+        const box = canvas.getBoundingClientRect();
+        return {width: box.width, height: box.height, buffer: [canvas.width, canvas.height],
+                scrolls: document.scrollingElement.scrollHeight > window.innerHeight ||
+                         document.scrollingElement.scrollWidth > window.innerWidth};
+    });
+    check(shown.width === width && shown.height === height && shown.buffer[0] === buffer[0] &&
+          shown.buffer[1] === buffer[1] && !shown.scrolls,
+          `${where} the canvas shows ${shown.width}x${shown.height} with a ${shown.buffer.join('x')} buffer` +
+          `${shown.scrolls ? ' and scrolls' : ''}, expected ${width}x${height} with a ${buffer.join('x')} one`);
+    check(frame.width === buffer[0] && frame.height === buffer[1], `${where} the frame was drawn at another size`);
+}
+
 // The cases of the page group, each on a fresh page.
 const kPageCases = {
     async 'the title and the favicon'(page) {
@@ -76,25 +102,50 @@ const kPageCases = {
             const after = (await page.frames()).length;
             await page.fill(fill);
             await page.page.setViewport({width: viewWidth, height: viewHeight});
-            const room = await page.room();
-            const width = fill ? room.width : Math.min(kWidth, room.width);
-            const height = fill ? room.height : Math.min(kHeight, room.height);
-            check(fill ? width > kWidth && height > kHeight : width <= kWidth && height <= kHeight,
-                  `in a ${viewWidth}x${viewHeight} viewport the page leaves the canvas ${room.width}x${room.height}`);
-            const frame = await page.waitForFrame(0, after, `(f) => f.width === ${width} && f.height === ${height}`);
-            const shown = await page.page.evaluate(() => {
+            await checkCanvasSize(page, after, fill, `in a ${viewWidth}x${viewHeight} viewport${fill ? ' (fill)' : ''}`);
+        }
+    },
+
+    async 'the canvas is drawn at the screen\'s pixels under it, whatever their size'(page) {
+        // The device's pixels per CSS pixel, and whether the page fills the viewport, each on a page opened so.
+        for (const [ratio, fill] of [[2, false], [3, false], [1.5, false], [2.625, false], [2, true]]) {
+            const scaled = await OrreryPage.open(page.page.browser(), page.page.url(), ...kDesktop,
+                                                 {pixels: false, device: {deviceScaleFactor: ratio}});
+            try {
+                const after = (await scaled.frames()).length;
+                await scaled.fill(fill);
+                await checkCanvasSize(scaled, fill ? after : 0, fill,
+                                      `at ${ratio} pixels a CSS pixel${fill ? ' (fill)' : ''}`);
+            } finally {
+                await scaled.page.close();
+            }
+        }
+    },
+
+    async 'a lost context comes back with the state kept, and the next key draws its state'(page) {
+        const lit = await OrreryPage.open(page.page.browser(), page.page.url(), ...kDesktop);
+        try {
+            await lit.press('y');
+            await lit.waitForFrame(await lit.keysDelivered());
+            // The context lost (as a phone reclaiming its GPU loses it), a key pressed meanwhile, then given back.
+            await lit.page.evaluate(() => new Promise((resolve) => {
                 const canvas = document.getElementById('canvas');
-                const box = canvas.getBoundingClientRect();
-                return {width: box.width, height: box.height, buffer: [canvas.width, canvas.height],
-                        scrolls: document.scrollingElement.scrollHeight > window.innerHeight ||
-                                 document.scrollingElement.scrollWidth > window.innerWidth};
-            });
-            check(shown.width === width && shown.height === height && shown.buffer[0] === width &&
-                  shown.buffer[1] === height && !shown.scrolls,
-                  `in a ${viewWidth}x${viewHeight} viewport${fill ? ' (fill)' : ''} the canvas shows ${shown.width}x` +
-                  `${shown.height} with a ${shown.buffer.join('x')} buffer${shown.scrolls ? ' and scrolls' : ''}, ` +
-                  `expected ${width}x${height}`);
-            check(frame.width === width && frame.height === height, 'the frame was drawn at another size');
+                window.orreryLoser = canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+                canvas.addEventListener('webglcontextlost', () => resolve(), {once: true});
+                window.orreryLoser.loseContext();
+            }));
+            await lit.press('Y');
+            const before = (await lit.frames()).length;
+            await lit.page.evaluate(() => window.orreryLoser.restoreContext());
+            const restored = await lit.waitForFrame(0, before);
+            checkPicture(await lit.picture(), 'rest', 'restored');
+            await lit.press('d');
+            await lit.waitForFrame(await lit.keysDelivered(), restored.index + 1);
+            checkPicture(await lit.picture(), 'spin-forward', 'after-restore');
+            const troubles = await lit.troubles();
+            check(troubles.length === 0, `the page reported: ${troubles.join(' | ')}`);
+        } finally {
+            await lit.page.close();
         }
     },
 
@@ -261,7 +312,7 @@ function measureLayout(page) {
         const canvas = document.getElementById('canvas');
         const shown = (element) => element.getClientRects().length > 0;
         return {
-            view: {width: innerWidth, height: innerHeight, scale: visualViewport.scale},
+            view: {width: innerWidth, height: innerHeight, scale: visualViewport.scale, ratio: devicePixelRatio},
             scroll: {width: Math.max(document.documentElement.scrollWidth, document.body.scrollWidth),
                      height: Math.max(document.documentElement.scrollHeight, document.body.scrollHeight),
                      x: scrollX, y: scrollY},
@@ -279,7 +330,8 @@ function checkLayout(layout, where) {
     check(scroll.width <= view.width && scroll.height <= view.height && scroll.x === 0 && scroll.y === 0,
           `${where}: the page scrolls (${scroll.width}x${scroll.height} in a ${view.width}x${view.height} viewport)`);
     check(view.scale === 1, `${where}: the page is zoomed ${view.scale} times`);
-    check(inside(canvas) && canvas.width === canvas.buffer[0] && canvas.height === canvas.buffer[1],
+    check(inside(canvas) && Math.round(canvas.width * view.ratio) === canvas.buffer[0] &&
+          Math.round(canvas.height * view.ratio) === canvas.buffer[1],
           `${where}: the canvas shows ${canvas.width}x${canvas.height} at (${canvas.left}, ${canvas.top}) with a ` +
           `${canvas.buffer.join('x')} buffer`);
     const names = layout.controls.map((c) => c.name);
@@ -424,7 +476,10 @@ const kTouchCases = {
             const after = (await page.frames()).length;
             await page.page.setViewport({...page.page.viewport(), width: kPhoneSideways[0], height: kPhoneSideways[1]});
             const room = await page.room();
-            await page.waitForFrame(0, after, `(f) => f.width === ${room.width} && f.height === ${room.height}`);
+            const ratio = await page.page.evaluate(() => devicePixelRatio);
+            const buffer = [Math.round(Math.min(kWidth, room.width) * ratio),
+                            Math.round(Math.min(kHeight, room.height) * ratio)];
+            await page.waitForFrame(0, after, `(f) => f.width === ${buffer[0]} && f.height === ${buffer[1]}`);
             checkLayout(await measureLayout(page), 'turned sideways');
             const middle = await middleOf(page, '#canvas');
             await tap(page, middle);
@@ -494,57 +549,47 @@ async function screenshot(browser, url, [width, height, options = {}] = kDesktop
 const phoneScreenshot = (browser, url) => screenshot(
     browser, url, [kPhoneUpright[0], kPhoneUpright[1], {device: {...kPhoneUpright[2].device, deviceScaleFactor: 1}}]);
 
-// CPU time (s) of a process and all its descendants, from /proc.
-function treeCpuSeconds(root) {
-    const parents = new Map();
-    const cpu = new Map();
-    for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
-        try {
-            const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').replace(/^.*\) /, '').split(' ');
-            parents.set(Number(pid), Number(fields[1]));
-            cpu.set(Number(pid), Number(fields[11]) + Number(fields[12]));
-        } catch {
-            // The process has ended meanwhile.
+// In a browser without WebGL: the page says that it needs WebGL, its controls are off, and nothing is thrown nor
+// says that the program ended, whatever is pressed.
+async function noWebGL(browser, url) {
+    const page = await OrreryPage.open(browser, url, ...kDesktop, {pixels: false, firstFrame: false});
+    try {
+        await page.page.waitForFunction(() => document.documentElement.classList.contains('no-webgl'),
+                                        {timeout: 30000});
+        await page.press('d');
+        await page.press('Escape');
+        const seen = await page.page.evaluate(() => {
+            const shown = (element) => element.getClientRects().length > 0;
+            return {text: document.getElementById('no-webgl').innerText, shown: shown(document.getElementById('no-webgl')),
+                    canvas: shown(document.getElementById('canvas')),
+                    enabled: [...document.querySelectorAll('#panel button')].filter((b) => shown(b) && !b.disabled)
+                        .map((b) => b.dataset.key ?? b.id),
+                    ended: document.documentElement.classList.contains('ended')};
+        });
+        check(seen.shown && /WebGL/.test(seen.text) && /does not offer|turned (it )?off/.test(seen.text),
+              `the page does not say that it needs WebGL: "${seen.text}"`);
+        check(!seen.canvas, 'the empty canvas is still shown');
+        check(seen.enabled.length === 0, `controls that can do nothing are on: ${seen.enabled.join(', ')}`);
+        check(!seen.ended, 'the page says that the program ended');
+        const frames = await page.frames();
+        check(frames.length === 0, `${frames.length} frames were drawn`);
+        const troubles = await page.troubles();
+        check(troubles.length === 0, `the page reported: ${troubles.join(' | ')}`);
+        console.log(`ok   without WebGL the page says: ${seen.text.replace(/\s+/g, ' ')}`);
+        return [];
+    } catch (error) {
+        if (!(error instanceof Failure)) {
+            throw error;
         }
-    }
-    let ticks = 0;
-    for (const [pid, used] of cpu) {
-        for (let p = pid; p > 1; p = parents.get(p) ?? 0) {
-            if (p === root) {
-                ticks += used;
-                break;
-            }
-        }
-    }
-    return ticks / 100;
-}
-
-async function bench(browser, url) {
-    const firstFrames = [];
-    for (let run = 0; run < 5; ++run) {
-        const page = await OrreryPage.open(browser, url, ...kDesktop, {pixels: false});
-        firstFrames.push(await page.page.evaluate(() => window.orreryProbe.firstFrameMs));
+        console.log(`FAIL without WebGL: ${error.message}`);
+        return ['without WebGL'];
+    } finally {
         await page.page.close();
     }
-    const page = await OrreryPage.open(browser, url, ...kDesktop, {pixels: false});
-    const root = browser.process().pid;
-    const presses = 100;
-    const before = treeCpuSeconds(root);
-    for (let i = 0; i < presses; ++i) {
-        await page.press(i % 2 ? 'y' : 'd');
-        await page.waitForFrame(await page.keysDelivered(), 0);
-    }
-    const used = treeCpuSeconds(root) - before;
-    await page.page.close();
-    firstFrames.sort((a, b) => a - b);
-    console.log(`load to first frame (ms, median of 5): ${firstFrames[2].toFixed(1)}`);
-    console.log(`CPU per key press, whole browser, each press waited for its frame (ms, ${presses} presses): ` +
-                `${(used * 1000 / presses).toFixed(2)}`);
-    return [];
 }
 
-const kGroups = {pictures, page: pageCases, controls: controlCases, screenshot, 'phone-screenshot': phoneScreenshot,
-                 bench};
+const kGroups = {pictures, page: pageCases, controls: controlCases, 'no-webgl': noWebGL, screenshot,
+                 'phone-screenshot': phoneScreenshot};
 
 async function main() {
     if (!kGroups[group]) {
@@ -553,7 +598,8 @@ async function main() {
     readFileSync(`${pageDir}/index.html`);
     const server = await serveFolder(pageDir);
     try {
-        const failures = await withBrowser(browserName, (browser) => kGroups[group](browser, server.url));
+        const failures = await withBrowser(browserName, (browser) => kGroups[group](browser, server.url),
+                                           {webgl: group !== 'no-webgl'});
         if (failures.length > 0) {
             console.log(`${browserName}: ${failures.length} failed: ${failures.join(', ')}`);
             process.exitCode = 1;
