@@ -1,8 +1,8 @@
 // One frame's cost in a real GL context under a private Xvfb: the program's display next to the bare frame of the
 // same picture, at several window sizes.
-//   frame_bench [GOOGLE BENCHMARK OPTIONS]     the usual console report
-//   frame_bench --markdown [--short]           how the frames are timed, in a paragraph, and a Markdown row for each
-//                                              size, for docs/benchmarks.md; --short: a quick run
+//   orrery_frame_bench [GOOGLE BENCHMARK OPTIONS]  the usual console report
+//   orrery_frame_bench --markdown [--short]        how the frames are timed, in a paragraph, and a Markdown row for
+//                                                  each size, for docs/benchmarks.md; --short: a quick run
 #include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
 
@@ -136,7 +136,7 @@ int main(int argc, char** argv)
     const bool shortRun = markdown && argc >= 3 && std::strcmp(argv[2], "--short") == 0;
     const ToolkitServer toolkit(3840, 2160);
     if (!toolkit.started()) {
-        std::fprintf(stderr, "frame_bench: no X server: %s\n", toolkit.failure().c_str());
+        std::fprintf(stderr, "orrery_frame_bench: no X server: %s\n", toolkit.failure().c_str());
         return 1;
     }
     openWindow();

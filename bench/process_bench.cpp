@@ -1,7 +1,7 @@
 // Whole-process figures for the program next to the bare toolkit program, each started on a private Xvfb: the
 // time to the first frame, CPU used while idle, a storm of key presses, peak memory, and (under callgrind) the
 // instructions of one frame and where they go. Prints one table in Markdown.
-//   process_bench [--short] [--no-callgrind]
+//   orrery_process_bench [--short] [--no-callgrind]
 #include <X11/keysym.h>
 #include <unistd.h>
 
@@ -50,11 +50,11 @@ bool startIn(Session& session, const Launch& launch, double timeoutSeconds)
 {
     std::string why;
     if (!session.ready()) {
-        std::fprintf(stderr, "process_bench: %s\n", session.failure().c_str());
+        std::fprintf(stderr, "orrery_process_bench: %s\n", session.failure().c_str());
         return false;
     }
     if (!session.start(launch, nullptr, timeoutSeconds, why)) {
-        std::fprintf(stderr, "process_bench: %s did not start: %s\n", launch.program.c_str(), why.c_str());
+        std::fprintf(stderr, "orrery_process_bench: %s did not start: %s\n", launch.program.c_str(), why.c_str());
         return false;
     }
     return true;
@@ -79,7 +79,7 @@ bool measure(const char* path, const Options& options, Figures& out)
     const long long keysSent = monotonicNs();
     session.press(XK_d, kStormPresses);
     if (!session.waitUntilCaughtUp(kTimeout)) {
-        std::fprintf(stderr, "process_bench: %s did not catch up with the storm\n", path);
+        std::fprintf(stderr, "orrery_process_bench: %s did not catch up with the storm\n", path);
         return false;
     }
     out.catchUpMs = static_cast<double>(program.frameLog().back().ns - keysSent) / 1e6;
@@ -180,7 +180,7 @@ bool instructions(const char* path, const char* frameFunction, const Options& op
 {
     const std::string valgrind = onPath("valgrind");
     if (valgrind.empty()) {
-        std::fprintf(stderr, "process_bench: valgrind is not installed\n");
+        std::fprintf(stderr, "orrery_process_bench: valgrind is not installed\n");
         return false;
     }
     char outFile[] = "/tmp/orrery-callgrind-XXXXXX";
@@ -275,7 +275,7 @@ int main(int argc, char** argv)
         } else if (std::strcmp(argv[i], "--no-callgrind") == 0) {
             options.callgrind = false;
         } else {
-            std::fprintf(stderr, "usage: process_bench [--short] [--no-callgrind]\n");
+            std::fprintf(stderr, "usage: orrery_process_bench [--short] [--no-callgrind]\n");
             return 2;
         }
     }
@@ -330,7 +330,7 @@ int main(int argc, char** argv)
         FrameInstructions b;
         if (!instructions(programUnderTest().c_str(), "display*", options, a) ||
             !instructions(ORRERY_BARE_EXECUTABLE, "bareFrame*", options, b)) {
-            std::fprintf(stderr, "process_bench: callgrind run failed\n");
+            std::fprintf(stderr, "orrery_process_bench: callgrind run failed\n");
             return 1;
         }
         row("instructions per 1000x700 frame (millions)", a.perFrame / 1e6, b.perFrame / 1e6, 2);

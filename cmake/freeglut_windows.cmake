@@ -1,9 +1,12 @@
-# freeglut for the Windows build: Debian's own freeglut source package, fetched through an apt configuration of the
-# build tree's own and built there once, as a static library, with the same toolchain as the program. Provides
-# GLUT::GLUT.
+# freeglut for the Windows build: Debian's own freeglut source package at the version cmake/source-packages.txt pins,
+# fetched through an apt configuration of the build tree's own and checked (cmake/debian_source.cmake), and built
+# there once, as a static library, with the same toolchain as the program. Provides GLUT::GLUT.
+include(${CMAKE_CURRENT_LIST_DIR}/debian_source.cmake)
 set(freeglut_dir ${PROJECT_BINARY_DIR}/freeglut)
 set(freeglut_prefix ${freeglut_dir}/install)
 set(freeglut_library ${freeglut_prefix}/lib/libfreeglut_static.a)
+# The version the library was built from: another pin builds it again.
+set(freeglut_built_from ${freeglut_prefix}/built-from)
 
 function(orrery_run_step what)
     execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
@@ -12,14 +15,12 @@ function(orrery_run_step what)
     endif()
 endfunction()
 
-if(NOT EXISTS ${freeglut_library})
-    file(GLOB freeglut_tarball ${freeglut_dir}/source/freeglut_*.orig.tar.*)
-    if(NOT freeglut_tarball)
-        message(STATUS "freeglut for Windows: fetching Debian's source package")
-        orrery_run_step("fetching the source" bash ${CMAKE_CURRENT_LIST_DIR}/fetch-debian-source freeglut
-                        ${freeglut_dir}/source)
-        file(GLOB freeglut_tarball ${freeglut_dir}/source/freeglut_*.orig.tar.*)
-    endif()
+orrery_debian_source(freeglut ${freeglut_dir}/source TARBALL freeglut_tarball VERSION freeglut_version)
+set(built_from "")
+if(EXISTS ${freeglut_built_from})
+    file(READ ${freeglut_built_from} built_from)
+endif()
+if(NOT EXISTS ${freeglut_library} OR NOT built_from STREQUAL freeglut_version)
     # Debian's one patch sets the Linux library's soname, which a static Windows library has not.
     message(STATUS "freeglut for Windows: building ${freeglut_tarball} (once)")
     file(REMOVE_RECURSE ${freeglut_dir}/src ${freeglut_dir}/build)
@@ -33,13 +34,12 @@ if(NOT EXISTS ${freeglut_library})
         "-DCMAKE_C_FLAGS=-ffile-prefix-map=${freeglut_dir}/build/=freeglut-build/ -ffile-prefix-map=${freeglut_source}/=")
     orrery_run_step("building" ${CMAKE_COMMAND} --build ${freeglut_dir}/build --parallel)
     orrery_run_step("installing" ${CMAKE_COMMAND} --install ${freeglut_dir}/build)
+    file(WRITE ${freeglut_built_from} ${freeglut_version})
 endif()
 
 # Its version and its source tree, for the notices.
 file(GLOB FREEGLUT_SOURCE_DIR LIST_DIRECTORIES true ${freeglut_dir}/src/freeglut-*)
-file(GLOB freeglut_dsc ${freeglut_dir}/source/freeglut_*.dsc)
-string(REGEX REPLACE ".*/freeglut_(.*)\\.dsc$" "\\1" FREEGLUT_VERSION "${freeglut_dsc}")
-set(FREEGLUT_VERSION "${FREEGLUT_VERSION}, Debian's source package")
+set(FREEGLUT_VERSION "${freeglut_version}, Debian's source package")
 
 add_library(GLUT::GLUT STATIC IMPORTED)
 set_target_properties(GLUT::GLUT PROPERTIES

@@ -61,12 +61,15 @@ add_custom_command(TARGET orrery POST_BUILD
     COMMENT "Writing the page's notices from its link map"
     VERBATIM)
 
-install(FILES
-    ${CMAKE_CURRENT_BINARY_DIR}/index.html ${CMAKE_CURRENT_BINARY_DIR}/index.js ${CMAKE_CURRENT_BINARY_DIR}/index.wasm
-    ${CMAKE_CURRENT_BINARY_DIR}/favicon.png README.md ${web_notices}
-    DESTINATION .)
-set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_NAME orrery)
-set(CPACK_PACKAGE_VENDOR "The orrery developers")
-set(CPACK_SYSTEM_NAME web)
-include(CPack)
+# As a part of another project, the page leaves the parent's installing and packaging alone.
+if(PROJECT_IS_TOP_LEVEL)
+    install(FILES
+        ${CMAKE_CURRENT_BINARY_DIR}/index.html ${CMAKE_CURRENT_BINARY_DIR}/index.js ${CMAKE_CURRENT_BINARY_DIR}/index.wasm
+        ${CMAKE_CURRENT_BINARY_DIR}/favicon.png README.md ${web_notices}
+        DESTINATION .)
+    set(CPACK_GENERATOR ZIP)
+    set(CPACK_PACKAGE_NAME orrery)
+    set(CPACK_PACKAGE_VENDOR "The orrery developers")
+    set(CPACK_SYSTEM_NAME web)
+    include(CPack)
+endif()

@@ -23,5 +23,17 @@ struct State {
     std::vector<Step> steps;
 };
 
-// Reads states, one a line ("NAME STEP STEP ..."; # starts a comment); false, with the line, when one cannot be read.
+// A line of one of the stored pictures' files that holds words, by the rule tests/e2e/pictures/states.txt states:
+// # starts a comment wherever it stands, words are parted by spaces and tabs.
+struct WordLine {
+    int number = 0;  // from 1
+    std::vector<std::string> words;
+};
+
+// Reads the lines of a stored pictures' file that hold words; false, with why, when the file cannot be read.
+bool readWordLines(const std::string& path, std::vector<WordLine>& lines, std::string& why);
+
+// Reads states by the rule of tests/e2e/pictures/states.txt, as the web tests read them too: "NAME STEP STEP ...", a
+// key by its X name among those the rule names; false, with the file, the line and what is wrong, at the first line
+// that breaks the rule.
 bool readStates(const std::string& path, std::vector<State>& states, std::string& why);

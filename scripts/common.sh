@@ -6,18 +6,21 @@
 ORRERY_BUILD_PACKAGES=(g++ cmake make pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libx11-dev
     libgl1-mesa-dri libglx-mesa0)
 
-# What the tests need on top: a virtual X server, the test framework, key sending and PNG pictures, the tools
-# that check the install and the package, and for the Windows build the cross-compiler, Wine to run it and NSIS to
-# make its installer.
+# What the tests and the benchmarks need on top: a virtual X server, the test framework, key sending and PNG
+# pictures, the tools that check the install and the package, and Google Benchmark. With these alone the dev build
+# and its tests pass; the tests of the Windows build and of the web page are left out.
 ORRERY_TEST_PACKAGES=(xvfb xauth libgtest-dev libgmock-dev libxtst-dev libpng-dev
-    desktop-file-utils appstream man-db groff-base dpkg-dev file lintian libbenchmark-dev
-    g++-mingw-w64-x86-64-win32 wine64 unzip nsis)
+    desktop-file-utils appstream man-db groff-base dpkg-dev file lintian libbenchmark-dev)
+
+# What the Windows build and its tests need on top: the cross-compiler, Wine to run it, NSIS to make its installer,
+# and unzip to look into its zip.
+ORRERY_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-win32 wine64 nsis unzip)
 
 # What the web page's build and its tests need on top: Emscripten, and the browsers that drive it, with Chromium's
-# own sandbox for a user on a machine without unprivileged user namespaces (in a chroot, or where they are off). npm
-# (which brings Debian's nodejs) only where no npm is there already: a node from elsewhere carries its own, and
-# Debian's would replace it.
-ORRERY_WEB_PACKAGES=(emscripten chromium chromium-sandbox firefox-esr)
+# own sandbox for a user on a machine without unprivileged user namespaces (in a chroot, or where they are off), and
+# unzip to look into the page's zip. npm (which brings Debian's nodejs) only where no npm is there already: a node from
+# elsewhere carries its own, and Debian's would replace it.
+ORRERY_WEB_PACKAGES=(emscripten chromium chromium-sandbox firefox-esr unzip)
 ensure_npm() { command -v npm >/dev/null 2>&1 || ensure_packages npm; }
 
 # What the code checks need on top: the second compiler, the formatter, the static analyser and the shell scripts'

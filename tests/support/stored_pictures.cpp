@@ -9,17 +9,67 @@ namespace {
 const std::string kPictures = ORRERY_PICTURES_DIR;
 const std::string kDiffs = ORRERY_PICTURE_DIFFS_DIR;
 
-// Off the renderer the pictures were made with, edges and shading may round differently: a few levels per channel
-// everywhere, and a few pixels beyond that. One wrong figure of the model changes hundreds of pixels by far more.
-constexpr PictureTolerance kOtherRenderer{8, 40};
+// A line of a tolerance file: "per-channel 0-255" or "pixels 0-9999999"; false when it is neither.
+bool parseToleranceLine(const WordLine& line, bool& isPerChannel, long& number)
+{
+    isPerChannel = line.words[0] == "per-channel";
+    if (line.words.size() != 2 || (!isPerChannel && line.words[0] != "pixels")) {
+        return false;
+    }
+    const std::string& text = line.words[1];
+    if (text.empty() || text.size() > (isPerChannel ? 3U : 7U) ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    number = std::stol(text);
+    return number <= (isPerChannel ? 255 : 9999999);
+}
 
 }  // namespace
 
 std::vector<State> storedStates(std::string& why)
 {
     std::vector<State> states;
-    readStates(kPictures + "/states.txt", states, why);
+    if (!readStates(kPictures + "/states.txt", states, why)) {
+        states.clear();
+    }
     return states;
+}
+
+bool readTolerance(const std::string& path, PictureTolerance& tolerance, std::string& why)
+{
+    std::vector<WordLine> lines;
+    if (!readWordLines(path, lines, why)) {
+        return false;
+    }
+    bool perChannelSeen = false;
+    bool pixelsSeen = false;
+    for (const WordLine& line : lines) {
+        bool isPerChannel = false;
+        long number = 0;
+        const bool readable = parseToleranceLine(line, isPerChannel, number);
+        bool& seen = isPerChannel ? perChannelSeen : pixelsSeen;
+        if (!readable || seen) {
+            why = path;
+            why += ":" + std::to_string(line.number) + ": ";
+            why += readable ? "a second " + line.words[0] + " line" : "not per-channel 0-255 or pixels 0-9999999:";
+            for (std::size_t i = 0; !readable && i < line.words.size(); ++i) {
+                why += " " + line.words[i];
+            }
+            return false;
+        }
+        seen = true;
+        if (isPerChannel) {
+            tolerance.perChannel = static_cast<int>(number);
+        } else {
+            tolerance.budget = number;
+        }
+    }
+    if (!perChannelSeen || !pixelsSeen) {
+        why = path + ": no " + (perChannelSeen ? "pixels" : "per-channel") + " line";
+        return false;
+    }
+    return true;
 }
 
 std::string storedPicturePath(const std::string& state) { return kPictures + "/" + state + ".png"; }
@@ -45,9 +95,13 @@ std::string recordedRenderer()
         return ::testing::AssertionFailure() << "cannot read the stored picture " << storedPicturePath(state);
     }
     const bool sameRenderer = renderer == recordedRenderer();
+    PictureTolerance tolerance;
+    std::string why;
+    if (!sameRenderer && !readTolerance(kPictures + "/tolerance.txt", tolerance, why)) {
+        return ::testing::AssertionFailure() << why;
+    }
     std::filesystem::create_directories(kDiffs);
-    ::testing::AssertionResult result =
-        matchesPicture(seen, expected, sameRenderer ? PictureTolerance{} : kOtherRenderer, kDiffs + "/" + state);
+    ::testing::AssertionResult result = matchesPicture(seen, expected, tolerance, kDiffs + "/" + state);
     if (!result) {
         result << " (" << state << ", compared " << (sameRenderer ? "exactly" : "within tolerance") << " on "
                << renderer << ")";

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the web tests' node modules (puppeteer-core) into a folder of the build tree, exactly as the committed
+# Installs the web tests' node modules (puppeteer-core, pngjs) into a folder of the build tree, exactly as the committed
 # package-lock.json names them, and again only when it changes:
 #   install_modules.sh SOURCE_DIR DIR
 # No browser is downloaded: the tests drive the browsers Debian installs.
