@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +25,7 @@
 namespace {
 
 constexpr int kStormPresses = 2000;
+constexpr int kPacedPresses = 100;  // presses of d and y in turn, each waited for its frame
 constexpr int kWarmUpFrames = 3;   // frames under callgrind before counting: the first compile the driver's shaders
 constexpr double kTimeout = 60.0;  // seconds for any one wait, long enough for a start under callgrind
 
@@ -41,9 +44,33 @@ struct Figures {
     double stormCpuPerFrameMs = 0;
     double catchUpMs = 0;
     double peakMiB = 0;
+    double pressCpuMs = 0;
 };
 
 void sleepSeconds(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
+
+// The CPU time a process has used, user and system, in nanoseconds; 0 once it has ended.
+long long processCpuNs(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t end = text.rfind(')');
+    if (end == std::string::npos) {
+        return 0;
+    }
+    std::istringstream fields(text.substr(end + 2));
+    std::string field;
+    long long user = 0;
+    long long system = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) {
+            user = std::stoll(field);
+        } else if (i == 15) {
+            system = std::stoll(field);
+        }
+    }
+    return (user + system) * 1000000000LL / sysconf(_SC_CLK_TCK);
+}
 
 // Opens a session and starts the program in it; says why when either fails.
 bool startIn(Session& session, const Launch& launch, double timeoutSeconds)
@@ -73,6 +100,19 @@ bool measure(const char* path, const Options& options, Figures& out)
     const long long idleStart = cpuNs(program);
     sleepSeconds(options.idleSeconds);
     out.idleCpuSeconds = static_cast<double>(cpuNs(program) - idleStart) / 1e9;
+
+    // Each press waited for its frame, the program and its X server counted, as the web page's figure counts the
+    // whole browser.
+    const long long pacedBefore = cpuNs(program) + processCpuNs(session.server().pid());
+    for (int i = 0; i < kPacedPresses; ++i) {
+        session.press(i % 2 == 0 ? XK_d : XK_y);
+        if (!session.waitUntilCaughtUp(kTimeout)) {
+            std::fprintf(stderr, "orrery_process_bench: %s did not catch up with a press\n", path);
+            return false;
+        }
+    }
+    out.pressCpuMs =
+        static_cast<double>(cpuNs(program) + processCpuNs(session.server().pid()) - pacedBefore) / 1e6 / kPacedPresses;
 
     const long framesBefore = program.frames();
     const long long cpuBefore = cpuNs(program);
@@ -324,6 +364,8 @@ int main(int argc, char** argv)
         med(bare, &Figures::stormCpuPerFrameMs), 2);
     row(storm("until the last frame (ms)"), med(ours, &Figures::catchUpMs), med(bare, &Figures::catchUpMs), 0);
     row("peak resident memory (MiB)", med(ours, &Figures::peakMiB), med(bare, &Figures::peakMiB), 1);
+    row("CPU per key press, each waited for its frame, with the X server (ms)", med(ours, &Figures::pressCpuMs),
+        med(bare, &Figures::pressCpuMs), 2);
 
     if (options.callgrind) {
         FrameInstructions a;
