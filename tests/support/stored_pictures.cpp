@@ -40,17 +40,23 @@ std::string recordedRenderer()
 
 ::testing::AssertionResult looksAsStored(const Image& seen, const std::string& state, const std::string& renderer)
 {
+    return looksAsStoredAt(seen, storedPicturePath(state), state, renderer);
+}
+
+::testing::AssertionResult looksAsStoredAt(const Image& seen, const std::string& path, const std::string& name,
+                                           const std::string& renderer)
+{
     Image expected;
-    if (!readPng(storedPicturePath(state), expected)) {
-        return ::testing::AssertionFailure() << "cannot read the stored picture " << storedPicturePath(state);
+    if (!readPng(path, expected)) {
+        return ::testing::AssertionFailure() << "cannot read the stored picture " << path;
     }
     const bool sameRenderer = renderer == recordedRenderer();
     std::filesystem::create_directories(kDiffs);
     ::testing::AssertionResult result =
-        matchesPicture(seen, expected, sameRenderer ? PictureTolerance{} : kOtherRenderer, kDiffs + "/" + state);
+        matchesPicture(seen, expected, sameRenderer ? PictureTolerance{} : kOtherRenderer, kDiffs + "/" + name);
     if (!result) {
-        result << " (" << state << ", compared " << (sameRenderer ? "exactly" : "within tolerance") << " on "
-               << renderer << ")";
+        result << " (" << name << ", compared " << (sameRenderer ? "exactly" : "within tolerance") << " on " << renderer
+               << ")";
     }
     return result;
 }
