@@ -1,10 +1,12 @@
 // Captures the program's window to a PNG: starts a private X server and the program, takes the steps, waits for
 // the picture to settle and writes it out.
-//   orrery_screenshot [--with COMMAND]... [--screen] OUT.png [STEP ...]
+//   orrery_screenshot [--with COMMAND]... [--screen] [--crop WxH+X+Y] [--without CAPABILITY]... OUT.png [STEP ...]
 //       a step is a key by its X name, with :COUNT (y:15), or resize:WxH; --with starts COMMAND (a window manager,
-//       a panel) on the server before the program; --screen captures the whole screen instead of the window
+//       a panel) on the server before the program; --screen captures the whole screen instead of the window;
+//       --crop keeps W x H pixels from X, Y of the picture; --without keeps depth-test or culling off in the program
 //   orrery_screenshot --renderer
 //       names the GL renderer that programs on such a server draw with
+#include <GL/gl.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <sys/prctl.h>
@@ -15,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,15 +78,89 @@ bool waitForWindowManager(Display* x, double timeoutSeconds)
     return false;
 }
 
+// A part of a picture, in pixels from its top left.
+struct Crop {
+    int x = 0, y = 0, width = 0, height = 0;  // a width of 0 keeps the whole picture
+};
+
+// Reads WxH+X+Y, as X geometries are written; false when the text is not one.
+bool parseCrop(const std::string& text, Crop& crop)
+{
+    std::istringstream in(text);
+    char by = 0;
+    char plus1 = 0;
+    char plus2 = 0;
+    return static_cast<bool>(in >> crop.width >> by >> crop.height >> plus1 >> crop.x >> plus2 >> crop.y) &&
+           in.peek() == EOF && by == 'x' && plus1 == '+' && plus2 == '+' && crop.width > 0 && crop.height > 0 &&
+           crop.x >= 0 && crop.y >= 0;
+}
+
+// The part of the picture the crop names; empty when it does not lie wholly inside.
+Image cropped(const Image& picture, const Crop& crop)
+{
+    if (crop.width == 0) {
+        return picture;
+    }
+    if (crop.x + crop.width > picture.width || crop.y + crop.height > picture.height) {
+        return {};
+    }
+    Image part{crop.width, crop.height, {}};
+    part.rgb.reserve(static_cast<std::size_t>(crop.width) * static_cast<std::size_t>(crop.height) * 3);
+    for (int y = crop.y; y < crop.y + crop.height; ++y) {
+        const auto row = picture.rgb.begin() + (static_cast<std::ptrdiff_t>(y) * picture.width + crop.x) * 3;
+        part.rgb.insert(part.rgb.end(), row, row + static_cast<std::ptrdiff_t>(crop.width) * 3);
+    }
+    return part;
+}
+
+// The capabilities --without can keep off, by the names it takes.
+struct Capability {
+    const char* name;
+    GLenum cap;
+};
+constexpr Capability kCapabilities[] = {{"depth-test", GL_DEPTH_TEST}, {"culling", GL_CULL_FACE}};
+
+// Adds the GL enum of the named capability to the comma-separated list; false when the name is not one.
+bool addCapability(const std::string& name, std::string& list)
+{
+    for (const Capability& c : kCapabilities) {
+        if (name == c.name) {
+            list += (list.empty() ? "" : ",") + std::to_string(c.cap);
+            return true;
+        }
+    }
+    return false;
+}
+
 struct Options {
     bool rendererOnly = false;
     std::vector<std::string> helpers;
     bool screen = false;
+    Crop crop;
+    std::string switchedOff;  // GL enums, comma-separated, that the program's glEnable leaves off
     std::string out;
     std::vector<Step> steps;
 };
 
-constexpr char kUsage[] = "usage: orrery_screenshot [--with COMMAND]... [--screen] OUT.png [STEP ...] | --renderer";
+constexpr char kUsage[] =
+    "usage: orrery_screenshot [--with COMMAND]... [--screen] [--crop WxH+X+Y] "
+    "[--without depth-test|culling]... OUT.png [STEP ...] | --renderer";
+
+// Reads the value of an option that takes one (--with, --crop, --without); false, with what is wrong in why, when
+// the value does not do for the option.
+bool parseValue(const std::string& option, const std::string& value, Options& options, std::string& why)
+{
+    if (option == "--with") {
+        options.helpers.push_back(value);
+    } else if (option == "--crop" && !parseCrop(value, options.crop)) {
+        why = "not a crop (WIDTHxHEIGHT+X+Y): " + value;
+        return false;
+    } else if (option == "--without" && !addCapability(value, options.switchedOff)) {
+        why = "not depth-test or culling: " + value;
+        return false;
+    }
+    return true;
+}
 
 // Reads the command line; false, with what is wrong in why, when the tool does not take it.
 bool parseOptions(const std::vector<std::string>& args, Options& options, std::string& why)
@@ -92,8 +169,11 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
         Step step;
         if (args[i] == "--renderer" && args.size() == 1) {
             options.rendererOnly = true;
-        } else if (args[i] == "--with" && i + 1 < args.size()) {
-            options.helpers.push_back(args[++i]);
+        } else if ((args[i] == "--with" || args[i] == "--crop" || args[i] == "--without") && i + 1 < args.size()) {
+            if (!parseValue(args[i], args[i + 1], options, why)) {
+                return false;
+            }
+            ++i;
         } else if (args[i] == "--screen") {
             options.screen = true;
         } else if (options.out.empty() && args[i].rfind("--", 0) != 0) {
@@ -130,9 +210,14 @@ int captureIn(Session& session, const Options& options)
     if (!helpers.empty() && !waitForWindowManager(session.x(), kTimeout)) {
         std::fprintf(stderr, "orrery_screenshot: no window manager announced itself; going on without\n");
     }
+    Launch launch;
+    if (!options.switchedOff.empty()) {
+        launch.preload = ORRERY_GL_SWITCH_OFF;
+        launch.environment = {"ORRERY_GL_OFF=" + options.switchedOff};
+    }
     std::string why;
     int status = 0;
-    if (!session.start({}, "orrery", kTimeout, why)) {
+    if (!session.start(launch, "orrery", kTimeout, why)) {
         status = fail(why);
     } else {
         Image picture = session.drive(options.steps, kTimeout);
@@ -143,7 +228,12 @@ int captureIn(Session& session, const Options& options)
             std::this_thread::sleep_for(std::chrono::seconds(1));
             picture = capture(session.x(), DefaultRootWindow(session.x()));
         }
-        if (status == 0 && !writePng(options.out, picture)) {
+        const Image part = cropped(picture, options.crop);
+        if (status == 0 && part.width == 0) {
+            status = fail("the crop does not lie inside the " + std::to_string(picture.width) + " x " +
+                          std::to_string(picture.height) + " picture");
+        }
+        if (status == 0 && !writePng(options.out, part)) {
             status = fail("could not write " + options.out);
         }
     }

@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "controls/keyboard.h"
@@ -15,6 +16,7 @@ namespace {
 bool recording = false;
 int insideLibrary = 0;  // depth of recorded calls under way; the library's own inner calls are not recorded
 std::vector<std::string> lines;
+std::vector<InnerDraw> draws;
 
 // The library's own function behind the stand-in Stand, which has its type; looked up once.
 template <auto Stand>
@@ -60,11 +62,30 @@ std::string floats4(const char* name, GLenum a, GLenum b, const GLfloat* v, int 
     return line + ")";
 }
 
+// The draw of count indices that a library makes inside the call recorded last.
+InnerDraw innerDraw(GLenum mode, GLsizei count, GLenum type, const void* indices)
+{
+    InnerDraw draw{lines.empty() ? 0 : lines.size() - 1, mode, count, 0, 0};
+    if (type != GL_UNSIGNED_SHORT || indices == nullptr) {
+        return draw;
+    }
+    const auto* index = static_cast<const GLushort*>(indices);
+    for (GLsizei i = 0; i < count; ++i) {
+        draw.vertices = std::max(draw.vertices, index[i] + 1);
+        const bool triangle = mode == GL_TRIANGLE_STRIP ? i >= 2 : mode == GL_TRIANGLES && i % 3 == 2;
+        if (triangle && index[i] != index[i - 1] && index[i] != index[i - 2] && index[i - 1] != index[i - 2]) {
+            ++draw.triangles;
+        }
+    }
+    return draw;
+}
+
 }  // namespace
 
 void startTrace()
 {
     lines.clear();
+    draws.clear();
     recording = true;
 }
 
@@ -73,6 +94,8 @@ std::vector<std::string> stopTrace()
     recording = false;
     return lines;
 }
+
+std::vector<InnerDraw> innerDraws() { return draws; }
 
 std::string tracedLine(const char* name, std::initializer_list<double> args)
 {
@@ -152,6 +175,15 @@ void glMaterialfv(GLenum face, GLenum name, const GLfloat* v)
 void glColorMaterial(GLenum face, GLenum mode)
 {
     forward<glColorMaterial>("glColorMaterial", traced("glColorMaterial", double(face), double(mode)), face, mode);
+}
+// Recorded as a line when the program draws, and as an inner draw when a library does.
+void glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
+{
+    if (recording && insideLibrary > 0) {
+        draws.push_back(innerDraw(mode, count, type, indices));
+    }
+    forward<glDrawElements>("glDrawElements", traced("glDrawElements", double(mode), double(count), double(type)), mode,
+                            count, type, indices);
 }
 void glFlush() { forward<glFlush>("glFlush", traced("glFlush")); }
 void glFinish() { forward<glFinish>("glFinish", traced("glFinish")); }

@@ -13,6 +13,18 @@ void startTrace();
 // What was recorded since startTrace, and stops recording.
 std::vector<std::string> stopTrace();
 
+// A draw that a library made inside one of the recorded calls, as glutSolidSphere draws its strips.
+struct InnerDraw {
+    std::size_t line;  // the recorded call it was made in, as an index into the trace
+    unsigned mode;     // the GL primitive, such as GL_TRIANGLE_STRIP
+    int indices;       // how many indices it drew
+    int vertices;      // how many vertices those indices reach: the highest index, plus one
+    int triangles;     // the triangles it made with three different vertices
+};
+
+// The draws made inside the calls recorded by the last recording, in order.
+std::vector<InnerDraw> innerDraws();
+
 // Formats a call as the trace records it, each argument as a number.
 std::string tracedLine(const char* name, std::initializer_list<double> args);
 

@@ -90,9 +90,15 @@ std::string recordedRenderer()
 
 ::testing::AssertionResult looksAsStored(const Image& seen, const std::string& state, const std::string& renderer)
 {
+    return looksAsStoredAt(seen, storedPicturePath(state), state, renderer);
+}
+
+::testing::AssertionResult looksAsStoredAt(const Image& seen, const std::string& path, const std::string& name,
+                                           const std::string& renderer)
+{
     Image expected;
-    if (!readPng(storedPicturePath(state), expected)) {
-        return ::testing::AssertionFailure() << "cannot read the stored picture " << storedPicturePath(state);
+    if (!readPng(path, expected)) {
+        return ::testing::AssertionFailure() << "cannot read the stored picture " << path;
     }
     const bool sameRenderer = renderer == recordedRenderer();
     PictureTolerance tolerance;
@@ -101,10 +107,10 @@ std::string recordedRenderer()
         return ::testing::AssertionFailure() << why;
     }
     std::filesystem::create_directories(kDiffs);
-    ::testing::AssertionResult result = matchesPicture(seen, expected, tolerance, kDiffs + "/" + state);
+    ::testing::AssertionResult result = matchesPicture(seen, expected, tolerance, kDiffs + "/" + name);
     if (!result) {
-        result << " (" << state << ", compared " << (sameRenderer ? "exactly" : "within tolerance") << " on "
-               << renderer << ")";
+        result << " (" << name << ", compared " << (sameRenderer ? "exactly" : "within tolerance") << " on " << renderer
+               << ")";
     }
     return result;
 }

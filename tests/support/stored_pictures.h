@@ -34,3 +34,8 @@ std::string asTestName(std::string stateName);
 // within a tolerance otherwise. On a difference it writes what was seen and a picture of the differences, and names
 // them.
 ::testing::AssertionResult looksAsStored(const Image& seen, const std::string& state, const std::string& renderer);
+
+// The same for a picture stored elsewhere but made on the same renderer (the tour's, in docs/tour), at path; the
+// pictures of a difference take name.
+::testing::AssertionResult looksAsStoredAt(const Image& seen, const std::string& path, const std::string& name,
+                                           const std::string& renderer);

@@ -1,0 +1,35 @@
+#pragma once
+
+// The tour of how the program works, docs/how-it-works.md, as the tests that keep it true read it.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+// The page's text with every run of spaces and line breaks read as one space; empty when it cannot be read.
+const std::string& tourText();
+
+// Whether the page says phrase word for word, wherever its lines break.
+::testing::AssertionResult tourSays(const std::string& phrase);
+
+// A command the page gives beside a picture: `scripts/screenshot FILE ARGUMENT ...`.
+struct TourPicture {
+    std::string file;               // from the repository's root, such as docs/tour/start.png
+    std::vector<std::string> args;  // after the file, as the capture tool takes them
+};
+
+// Shows a picture command by its file in GoogleTest's messages.
+inline void PrintTo(const TourPicture& picture, std::ostream* out) { *out << picture.file; }
+
+// Every picture command the page gives, in order.
+std::vector<TourPicture> tourPictureCommands();
+
+// Every picture the page shows, as paths from the repository's root.
+std::vector<std::string> tourPicturesShown();
+
+// Every file the page links to within the repository, as paths from the repository's root.
+std::vector<std::string> tourLinks();
+
+// A path from the repository's root as an absolute one.
+std::string inRepository(const std::string& path);
