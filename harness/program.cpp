@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <thread>
 #include <utility>
@@ -102,8 +103,8 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings)
     return pointers;
 }
 
-// Memory for the recorder to write into, zeroed, and the descriptor the program inherits it by; -1, with why, on
-// failure.
+// Memory for the recorder to write into, with a fresh Activity made in it, and the descriptor the program inherits
+// it by; -1, with why, on failure.
 int sharedActivity(Activity*& activity, std::string& why)
 {
     const int fd = memfd_create("orrery-activity", MFD_CLOEXEC);
@@ -119,7 +120,8 @@ int sharedActivity(Activity*& activity, std::string& why)
         close(fd);
         return -1;
     }
-    activity = static_cast<Activity*>(memory);
+    // The mapping owns the memory and munmap gives it back; the record only lives in it.
+    activity = new (memory) Activity{};  // NOLINT(cppcoreguidelines-owning-memory)
     return fd;
 }
 
@@ -214,6 +216,7 @@ void Program::release()
         stderrPath_.clear();
     }
     if (activity_ != nullptr) {
+        activity_->~Activity();
         munmap(activity_, sizeof(Activity));
         activity_ = nullptr;
     }
@@ -266,14 +269,7 @@ long Program::frames() const { return activity_ != nullptr ? static_cast<long>(a
 
 std::vector<FrameRecord> Program::frameLog() const
 {
-    std::vector<FrameRecord> log;
-    const long shown = frames();
-    const long first = shown > static_cast<long>(kFrameRing) ? shown - static_cast<long>(kFrameRing) + 1 : 1;
-    log.reserve(static_cast<std::size_t>(shown - first + 1));
-    for (long n = first; n <= shown; ++n) {
-        log.push_back(activity_->ring[static_cast<std::size_t>(n - 1) % kFrameRing]);
-    }
-    return log;
+    return activity_ != nullptr ? ::frameLog(*activity_) : std::vector<FrameRecord>{};
 }
 
 bool Program::waitUntilCaughtUp(long keys, long frames, double timeoutSeconds)

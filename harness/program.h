@@ -66,7 +66,7 @@ public:
     long keysRead() const;
     long frames() const;
 
-    // The frames it has shown, oldest first: all of them, or the latest kFrameRing.
+    // The frames it has shown, oldest first: all of them, or the latest kFrameRing (activity.h's frameLog).
     std::vector<FrameRecord> frameLog() const;
 
     // Waits up to timeoutSeconds until the program has gone back to waiting for events with at least keys key
