@@ -14,7 +14,7 @@ constexpr double kWindowPoll = 0.1;  // seconds between looks for the window
 
 }  // namespace
 
-Session::Session()
+Session::Session(int screenWidth, int screenHeight) : server_(screenWidth, screenHeight)
 {
     if (!server_.started()) {
         failure_ = "no X server could start: " + server_.failure();

@@ -14,8 +14,8 @@
 // that it knows when the program has drawn what they asked for.
 class Session {
 public:
-    // Starts the X server and connects to it; check ready().
-    Session();
+    // Starts the X server, with a screen of the given size in pixels, and connects to it; check ready().
+    explicit Session(int screenWidth = kScreenWidth, int screenHeight = kScreenHeight);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
