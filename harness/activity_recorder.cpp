@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <sys/mman.h>
 #include <sys/select.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -19,11 +20,17 @@ namespace {
 Activity* shared()
 {
     static Activity* const activity = []() -> Activity* {
-        const char* fd = std::getenv(kActivityFdVariable);
-        if (fd == nullptr) {
+        const char* variable = std::getenv(kActivityFdVariable);
+        if (variable == nullptr) {
             return nullptr;
         }
-        void* memory = mmap(nullptr, sizeof(Activity), PROT_READ | PROT_WRITE, MAP_SHARED, std::atoi(fd), 0);
+        const int fd = std::atoi(variable);
+        struct stat shared {};
+        if (fstat(fd, &shared) != 0 || shared.st_size < static_cast<off_t>(sizeof(Activity))) {
+            return nullptr;
+        }
+        // The harness constructed the record in this memory before it started the program.
+        void* memory = mmap(nullptr, sizeof(Activity), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
         return memory == MAP_FAILED ? nullptr : static_cast<Activity*>(memory);
     }();
     return activity;
@@ -59,10 +66,8 @@ extern "C" void glXSwapBuffers(Display* dpy, GLXDrawable drawable)
     if (a == nullptr) {
         return;
     }
-    const std::int64_t number = a->frames.load() + 1;
-    FrameRecord& record = a->ring[static_cast<std::size_t>(number - 1) % kFrameRing];
-    record = {number, a->keysRead.load(), viewport[2], viewport[3], monotonicNs()};
-    a->frames.store(number);
+    // The program swaps on its main thread alone, the one writer the record has.
+    publishFrame(*a, {a->frames.load() + 1, a->keysRead.load(), viewport[2], viewport[3], monotonicNs()});
 }
 
 // The toolkit waits for the next event in select once it has read every event and drawn every frame asked for.

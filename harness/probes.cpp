@@ -10,6 +10,9 @@ namespace {
 
 long statusField(pid_t pid, const char* field)
 {
+    if (pid <= 0) {
+        return -1;
+    }
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     const std::size_t length = std::strlen(field);
@@ -29,15 +32,23 @@ long peakResidentKiB(const Program& program) { return statusField(program.pid(),
 
 long long cpuNs(const Program& program)
 {
+    if (program.pid() <= 0) {
+        return -1;
+    }
+    // The process, or any of its threads, may end during the walk: the walk then stops or skips, and never throws.
+    std::error_code error;
+    std::filesystem::directory_iterator task("/proc/" + std::to_string(program.pid()) + "/task",
+                                             std::filesystem::directory_options::skip_permission_denied, error);
+    if (error) {
+        return -1;
+    }
     long long total = 0;
-    const std::string tasks = "/proc/" + std::to_string(program.pid()) + "/task";
-    for (const auto& task :
-         std::filesystem::directory_iterator(tasks, std::filesystem::directory_options::skip_permission_denied)) {
-        std::ifstream schedstat(task.path() / "schedstat");
+    for (; task != std::filesystem::directory_iterator(); task.increment(error)) {
+        std::ifstream schedstat(task->path() / "schedstat");
         long long onCpu = 0;
         if (schedstat >> onCpu) {
             total += onCpu;
         }
     }
-    return total;
+    return error ? -1 : total;
 }

@@ -2,7 +2,8 @@
 
 #include "program.h"
 
-// What a running program uses: its memory and its CPU time.
+// What a running program uses: its memory and its CPU time. Each is -1 for a program that no longer runs (or ends
+// while it is read).
 
 // The program's resident memory now, in KiB.
 long residentKiB(const Program& program);

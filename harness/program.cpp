@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <thread>
 #include <utility>
@@ -23,42 +25,70 @@ constexpr auto kEndPoll = std::chrono::milliseconds(2);
 constexpr auto kActivityPoll = std::chrono::milliseconds(1);
 constexpr double kStopTimeout = 60.0;  // seconds for a killed program to be gone
 
-std::string temporaryFile(const char* prefix)
+// Makes an empty file of this process's own, named from prefix, in TMPDIR (or /tmp where it is not set) and gives its
+// path; false, with why, when none can be made.
+bool temporaryFile(const char* prefix, std::string& path, std::string& why)
 {
-    std::string path = std::string("/tmp/") + prefix + "-XXXXXX";
+    const char* dir = std::getenv("TMPDIR");
+    path = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/" + prefix + "-XXXXXX";
     const int fd = mkstemp(path.data());
-    if (fd >= 0) {
-        close(fd);
+    if (fd < 0) {
+        why = "cannot make a file in " + path.substr(0, path.rfind('/')) + ": " + std::strerror(errno);
+        path.clear();
+        return false;
     }
-    return path;
+    close(fd);
+    return true;
 }
 
-// Every variable of this process but DISPLAY, then DISPLAY as asked, the recorder if wanted and the launch's own.
+// Sets name to value in env, in place of any setting of it already there.
+void setVariable(std::vector<std::string>& env, const std::string& name, const std::string& value)
+{
+    const std::string prefix = name + "=";
+    std::erase_if(env, [&](const std::string& e) { return e.starts_with(prefix); });
+    env.push_back(prefix + value);
+}
+
+// The value of name in env; empty when it is not set.
+std::string valueOf(const std::vector<std::string>& env, const std::string& name)
+{
+    const std::string prefix = name + "=";
+    for (const std::string& e : env) {
+        if (e.starts_with(prefix)) {
+            return e.substr(prefix.size());
+        }
+    }
+    return {};
+}
+
+// Every variable of this process, each the launch sets replaced by the launch's own setting, DISPLAY as asked, and the
+// recorder (if wanted) and the launch's library added to LD_PRELOAD: one setting for each name.
 std::vector<std::string> environmentFor(const Launch& launch, int activityFd)
 {
     std::vector<std::string> env;
-    std::string preload;
     for (char** e = environ; *e != nullptr; ++e) {
-        if (std::strncmp(*e, "LD_PRELOAD=", 11) == 0) {
-            preload = *e + 11;
-        } else if (std::strncmp(*e, "DISPLAY=", 8) != 0) {
+        if (std::strncmp(*e, "DISPLAY=", 8) != 0) {
             env.emplace_back(*e);
         }
     }
-    if (!launch.display.empty()) {
-        env.push_back("DISPLAY=" + launch.display);
+    for (const std::string& setting : launch.environment) {
+        const std::size_t equals = setting.find('=');
+        setVariable(env, setting.substr(0, equals), equals == std::string::npos ? "" : setting.substr(equals + 1));
     }
+    if (!launch.display.empty()) {
+        setVariable(env, "DISPLAY", launch.display);
+    }
+    std::string preload = valueOf(env, "LD_PRELOAD");
     if (activityFd >= 0) {
         preload += (preload.empty() ? "" : ":") + std::string(ORRERY_ACTIVITY_RECORDER);
-        env.push_back(std::string(kActivityFdVariable) + "=" + std::to_string(activityFd));
+        setVariable(env, kActivityFdVariable, std::to_string(activityFd));
     }
     if (!launch.preload.empty()) {
         preload += (preload.empty() ? "" : ":") + launch.preload;
     }
     if (!preload.empty()) {
-        env.push_back("LD_PRELOAD=" + preload);
+        setVariable(env, "LD_PRELOAD", preload);
     }
-    env.insert(env.end(), launch.environment.begin(), launch.environment.end());
     return env;
 }
 
@@ -73,19 +103,25 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings)
     return pointers;
 }
 
-// Memory for the recorder to write into, zeroed, and the descriptor the program inherits it by; -1 on failure.
-int sharedActivity(Activity*& activity)
+// Memory for the recorder to write into, with a fresh Activity made in it, and the descriptor the program inherits
+// it by; -1, with why, on failure.
+int sharedActivity(Activity*& activity, std::string& why)
 {
     const int fd = memfd_create("orrery-activity", MFD_CLOEXEC);
-    if (fd < 0 || ftruncate(fd, sizeof(Activity)) != 0) {
+    if (fd < 0) {
+        why = std::string("cannot make memory to share with the program: ") + std::strerror(errno);
         return -1;
     }
-    void* memory = mmap(nullptr, sizeof(Activity), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    void* memory = ftruncate(fd, sizeof(Activity)) == 0
+                       ? mmap(nullptr, sizeof(Activity), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                       : MAP_FAILED;
     if (memory == MAP_FAILED) {
+        why = std::string("cannot map memory to share with the program: ") + std::strerror(errno);
         close(fd);
         return -1;
     }
-    activity = static_cast<Activity*>(memory);
+    // The mapping owns the memory and munmap gives it back; the record only lives in it.
+    activity = new (memory) Activity{};  // NOLINT(cppcoreguidelines-owning-memory)
     return fd;
 }
 
@@ -97,10 +133,21 @@ std::string programUnderTest()
     return chosen != nullptr && *chosen != '\0' ? chosen : ORRERY_EXECUTABLE;
 }
 
-Program::Program(const Launch& launch) : stderrPath_(temporaryFile("orrery-stderr"))
+Program::Program(const Launch& launch)
 {
-    const int activityFd = launch.record ? sharedActivity(activity_) : -1;
+    if (!temporaryFile("orrery-stderr", stderrPath_, failure_)) {
+        return;
+    }
     const int errFd = open(stderrPath_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (errFd < 0) {
+        failure_ = "cannot open " + stderrPath_ + ": " + std::strerror(errno);
+        return;
+    }
+    const int activityFd = launch.record ? sharedActivity(activity_, failure_) : -1;
+    if (launch.record && activityFd < 0) {
+        close(errFd);
+        return;
+    }
 
     // Everything the child needs is made here: between fork and exec it may only make async-signal-safe calls.
     const std::string path = launch.program.empty() ? programUnderTest() : launch.program;
@@ -113,8 +160,8 @@ Program::Program(const Launch& launch) : stderrPath_(temporaryFile("orrery-stder
     std::vector<char*> argv = pointersTo(args);
     std::vector<char*> envp = pointersTo(env);
 
-    pid_ = fork();
-    if (pid_ == 0) {
+    const pid_t pid = fork();
+    if (pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         const int devNull = open("/dev/null", O_RDONLY);
         dup2(devNull, STDIN_FILENO);
@@ -124,6 +171,11 @@ Program::Program(const Launch& launch) : stderrPath_(temporaryFile("orrery-stder
         }
         execve(path.c_str(), argv.data(), envp.data());
         _exit(127);
+    }
+    if (pid < 0) {
+        failure_ = std::string("cannot start a process: ") + std::strerror(errno);
+    } else {
+        pid_ = pid;
     }
     close(errFd);
     if (activityFd >= 0) {
@@ -137,6 +189,7 @@ Program::Program(Program&& other) noexcept
     : pid_(std::exchange(other.pid_, -1)),
       ending_(other.ending_),
       stderrPath_(std::move(other.stderrPath_)),
+      failure_(std::move(other.failure_)),
       activity_(std::exchange(other.activity_, nullptr))
 {
     other.stderrPath_.clear();
@@ -149,6 +202,7 @@ Program& Program::operator=(Program&& other) noexcept
         pid_ = std::exchange(other.pid_, -1);
         ending_ = other.ending_;
         stderrPath_ = std::exchange(other.stderrPath_, {});
+        failure_ = std::exchange(other.failure_, {});
         activity_ = std::exchange(other.activity_, nullptr);
     }
     return *this;
@@ -162,6 +216,7 @@ void Program::release()
         stderrPath_.clear();
     }
     if (activity_ != nullptr) {
+        activity_->~Activity();
         munmap(activity_, sizeof(Activity));
         activity_ = nullptr;
     }
@@ -214,14 +269,7 @@ long Program::frames() const { return activity_ != nullptr ? static_cast<long>(a
 
 std::vector<FrameRecord> Program::frameLog() const
 {
-    std::vector<FrameRecord> log;
-    const long shown = frames();
-    const long first = shown > static_cast<long>(kFrameRing) ? shown - static_cast<long>(kFrameRing) + 1 : 1;
-    log.reserve(static_cast<std::size_t>(shown - first + 1));
-    for (long n = first; n <= shown; ++n) {
-        log.push_back(activity_->ring[static_cast<std::size_t>(n - 1) % kFrameRing]);
-    }
-    return log;
+    return activity_ != nullptr ? ::frameLog(*activity_) : std::vector<FrameRecord>{};
 }
 
 bool Program::waitUntilCaughtUp(long keys, long frames, double timeoutSeconds)

@@ -32,7 +32,8 @@ struct Ending {
 std::string programUnderTest();
 
 // A started program, ended (if it still runs) by the destructor, which also removes the files its run left. Its
-// standard error goes to a file; what it does is recorded (activity.h) unless the launch said not to.
+// standard error goes to a file in TMPDIR (or /tmp); what it does is recorded (activity.h) unless the launch said not
+// to. One that could not be started says why in failure().
 class Program {
 public:
     Program() = default;  // no program
@@ -43,7 +44,10 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    pid_t pid() const { return pid_; }  // -1 once it has ended and been waited for
+    pid_t pid() const { return pid_; }  // -1 once it has ended and been waited for, or when it never started
+
+    // Why the program could not be started; empty when it was.
+    const std::string& failure() const { return failure_; }
 
     // Waits up to timeoutSeconds for the program to end, and says how it ended (then and on every later call); one
     // that has not ended is left running.
@@ -62,7 +66,7 @@ public:
     long keysRead() const;
     long frames() const;
 
-    // The frames it has shown, oldest first: all of them, or the latest kFrameRing.
+    // The frames it has shown, oldest first: all of them, or the latest kFrameRing (activity.h's frameLog).
     std::vector<FrameRecord> frameLog() const;
 
     // Waits up to timeoutSeconds until the program has gone back to waiting for events with at least keys key
@@ -76,5 +80,6 @@ private:
     pid_t pid_ = -1;
     Ending ending_;
     std::string stderrPath_;
+    std::string failure_;
     Activity* activity_ = nullptr;
 };

@@ -14,7 +14,7 @@ constexpr double kWindowPoll = 0.1;  // seconds between looks for the window
 
 }  // namespace
 
-Session::Session()
+Session::Session(int screenWidth, int screenHeight) : server_(screenWidth, screenHeight)
 {
     if (!server_.started()) {
         failure_ = "no X server could start: " + server_.failure();
@@ -46,9 +46,13 @@ Program& Session::launch(Launch launch)
 
 bool Session::waitForWindow(const char* instance, double timeoutSeconds, std::string& why)
 {
+    window_ = kNoWindow;
+    if (!program_.failure().empty()) {
+        why = "the program could not be started: " + program_.failure();
+        return false;
+    }
     // A program that has ended will show no window: look for one a little at a time, and stop looking then.
     Ending ending;
-    window_ = kNoWindow;
     for (double waited = 0; window_ == kNoWindow && !ending.ended && waited < timeoutSeconds; waited += kWindowPoll) {
         window_ = findWindow(x_, instance, kWindowPoll);
         if (window_ == kNoWindow) {

@@ -14,8 +14,8 @@
 // that it knows when the program has drawn what they asked for.
 class Session {
 public:
-    // Starts the X server and connects to it; check ready().
-    Session();
+    // Starts the X server, with a screen of the given size in pixels, and connects to it; check ready().
+    explicit Session(int screenWidth = kScreenWidth, int screenHeight = kScreenHeight);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -35,7 +35,8 @@ public:
     Program& launch(Launch launch);
 
     // Waits up to timeoutSeconds for the program's window, known by its WM_CLASS instance (any top-level window, when
-    // instance is nullptr), and gives it the keyboard; false, with why, when none comes or the program ends first.
+    // instance is nullptr), and gives it the keyboard; false, with why, when none comes, the program ends first or it
+    // could not be started.
     bool waitForWindow(const char* instance, double timeoutSeconds, std::string& why);
 
     // Launches the program, waits for its window and, when its activity is recorded, for its first frame; false,

@@ -36,10 +36,13 @@ Property propertyOf(Display* display, Window window, const char* name);
 std::string textPropertyOf(Display* display, Window window, Atom property);
 
 // Types a key times times through the XTest extension, pressing Shift for keysyms that need it; returns how many
-// key presses that sent, Shift's included.
+// key presses that sent, Shift's included. A keysym the server has no key for is given a spare keycode first, for
+// the rest of the server's life. Throws std::runtime_error, having sent nothing, when there is no keycode left.
 long pressKey(Display* display, KeySym key, int times = 1);
 
-// Types each character of text; returns how many key presses that sent.
+// Types each character of the UTF-8 text, by its keysym (Return for a newline); returns how many key presses that
+// sent. Throws std::runtime_error, having sent nothing, when the text is not UTF-8 or has a control character no key
+// types, and as pressKey does.
 long typeText(Display* display, const std::string& text);
 
 // Gives the window the keyboard, as a click on it would.
@@ -51,7 +54,8 @@ void resizeWindow(Display* display, Window window, int width, int height);
 // Asks the window to close, as a window manager's close button does: a WM_DELETE_WINDOW message.
 void sendDeleteWindow(Display* display, Window window);
 
-// What the window shows now.
+// What the window shows now; an empty image when the server refuses to read it (a window not wholly on the screen,
+// or not viewable) or its pixels are not colours (a visual with a colour map).
 Image capture(Display* display, Window window);
 
 // For a program whose frames cannot be counted (one under Wine): waits up to timeoutSeconds until the window shows

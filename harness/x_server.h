@@ -11,8 +11,9 @@ inline constexpr int kScreenHeight = 1200;  // pixels
 // destructor. It also dies with the process that started it, however that process ends.
 class XServer {
 public:
-    // Starts the server with a screen of the given size and waits until it accepts clients; check started().
-    explicit XServer(int width = kScreenWidth, int height = kScreenHeight);
+    // Starts the server, the Xvfb found on PATH, with a screen of the given size in pixels and depth in bits, and waits
+    // until it accepts clients; check started().
+    explicit XServer(int width = kScreenWidth, int height = kScreenHeight, int depth = 24);
     ~XServer();
     XServer(XServer&& other) noexcept;
     XServer& operator=(XServer&& other) noexcept;

@@ -1,5 +1,5 @@
-// Captures the program's window to a PNG: starts a private X server and the program, takes the steps, waits for
-// the picture to settle and writes it out.
+// Captures the program's window to a PNG: starts a private X server with a screen large enough for every resize,
+// and the program, takes the steps, waits for the program to draw them and writes the picture out.
 //   orrery_screenshot [--with COMMAND]... [--screen] [--crop WxH+X+Y] [--without CAPABILITY]... OUT.png [STEP ...]
 //       a step is a key by its X name, with :COUNT (y:15), or resize:WxH; --with starts COMMAND (a window manager,
 //       a panel) on the server before the program; --screen captures the whole screen instead of the window;
@@ -13,11 +13,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,10 +40,27 @@ int fail(const std::string& message)
     return 1;
 }
 
-// Starts a shell command on the display; it is ended when this tool ends.
-pid_t startHelper(const std::string& command, const std::string& display)
+// The X errors this tool's connection has had, in its own words. Xlib's own handler would print its report and end
+// the tool; the tool says what went wrong instead.
+std::vector<std::string> xErrors;
+
+int recordXError(Display* display, XErrorEvent* error)
+{
+    char name[128];
+    XGetErrorText(display, error->error_code, name, sizeof name);
+    xErrors.push_back("the X server refused a request (" + std::to_string(error->request_code) +
+                      ") of the tool's: " + name);
+    return 0;
+}
+
+// Starts a shell command on the display; it is ended when this tool ends. -1, with why, when it cannot start.
+pid_t startHelper(const std::string& command, const std::string& display, std::string& why)
 {
     // Everything the child needs is made here: between fork and exec it may only make async-signal-safe calls.
+    std::string shell = "sh";
+    std::string dashC = "-c";
+    std::string line = command;
+    char* argv[] = {shell.data(), dashC.data(), line.data(), nullptr};
     std::vector<std::string> env = {"DISPLAY=" + display};
     for (char** e = environ; *e != nullptr; ++e) {
         if (std::strncmp(*e, "DISPLAY=", 8) != 0) {
@@ -59,8 +79,11 @@ pid_t startHelper(const std::string& command, const std::string& display)
         const int devNull = open("/dev/null", O_RDWR);
         dup2(devNull, STDOUT_FILENO);
         dup2(devNull, STDERR_FILENO);
-        execle("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr), envp.data());
+        execve("/bin/sh", argv, envp.data());
         _exit(127);
+    }
+    if (pid < 0) {
+        why = "cannot start " + command + ": " + std::strerror(errno);
     }
     return pid;
 }
@@ -136,10 +159,10 @@ struct Options {
     bool rendererOnly = false;
     std::vector<std::string> helpers;
     bool screen = false;
-    Crop crop;
-    std::string switchedOff;  // GL enums, comma-separated, that the program's glEnable leaves off
     std::string out;
     std::vector<Step> steps;
+    Crop crop;
+    std::string switchedOff;  // GL enums, comma-separated, that the program's glEnable leaves off
 };
 
 constexpr char kUsage[] =
@@ -200,41 +223,120 @@ int printRenderer(const std::string& display)
     return 0;
 }
 
+// The screen the steps need, in pixels: the usual one, or larger to hold the largest resize.
+void screenFor(const std::vector<Step>& steps, int& width, int& height)
+{
+    width = kScreenWidth;
+    height = kScreenHeight;
+    for (const Step& step : steps) {
+        if (step.key == 0) {
+            width = std::max(width, step.width);
+            height = std::max(height, step.height);
+        }
+    }
+}
+
+// Whether the renderer draws the window whole at every resize of the steps, asked on a server of the usual size;
+// false, with why, when it does not or cannot be asked.
+bool rendererDraws(const std::vector<Step>& steps, std::string& why)
+{
+    const XServer server;
+    int most[2] = {};
+    if (!server.started() || !largestViewportOn(server.display(), most[0], most[1])) {
+        why = "cannot ask the GL renderer how large a window it draws";
+        return false;
+    }
+    for (const Step& step : steps) {
+        if (step.key == 0 && (step.width > most[0] || step.height > most[1])) {
+            why = "resize:" + std::to_string(step.width) + "x" + std::to_string(step.height) +
+                  " is larger than the GL renderer draws, " + std::to_string(most[0]) + "x" + std::to_string(most[1]) +
+                  " pixels at most";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Why the server gave no picture of the window, in the tool's words.
+std::string refusal(Display* x, Window window)
+{
+    const Geometry g = geometryOf(x, window);
+    const int screenWidth = DisplayWidth(x, DefaultScreen(x));
+    const int screenHeight = DisplayHeight(x, DefaultScreen(x));
+    std::string why = "the X server would not capture the window (" + std::to_string(g.width) + "x" +
+                      std::to_string(g.height) + " at " + std::to_string(g.x) + "," + std::to_string(g.y) + ")";
+    if (g.x < 0 || g.y < 0 || g.x + g.width > screenWidth || g.y + g.height > screenHeight) {
+        why += ": it does not lie wholly on the " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight) +
+               " screen";
+    }
+    return why;
+}
+
+// Takes the steps in the session, whose program has started, and writes the picture; the tool's status.
+int takePicture(Session& session, const Options& options)
+{
+    session.take(options.steps);
+    if (!session.waitUntilCaughtUp(kTimeout)) {
+        const Ending ending = session.program().waitForEnd(0);
+        return fail(std::string(ending.ended ? "the program ended"
+                                             : "the program did not catch up in " +
+                                                   std::to_string(static_cast<int>(kTimeout)) + " s") +
+                    " after " + std::to_string(session.keysSent()) + " key presses sent, " +
+                    std::to_string(session.program().keysRead()) + " read; it wrote: \"" +
+                    session.program().stderrText() + '"');
+    }
+    Image picture = session.capture();
+    if (picture.width == 0) {
+        return fail(refusal(session.x(), session.window()));
+    }
+    if (options.screen) {
+        // Let the panel and the frame catch up with the window, then take what the whole screen shows.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        picture = capture(session.x(), DefaultRootWindow(session.x()));
+        if (picture.width == 0) {
+            return fail("the X server would not capture the screen");
+        }
+    }
+    if (!xErrors.empty()) {
+        return fail(xErrors.front());
+    }
+    const Image part = cropped(picture, options.crop);
+    if (part.width == 0) {
+        return fail("the crop does not lie inside the " + std::to_string(picture.width) + " x " +
+                    std::to_string(picture.height) + " picture");
+    }
+    return writePng(options.out, part) ? 0 : fail("could not write " + options.out);
+}
+
 // Starts the helpers and the program in the session, takes the steps and writes the picture; the tool's status.
 int captureIn(Session& session, const Options& options)
 {
     std::vector<pid_t> helpers;
-    for (const std::string& command : options.helpers) {
-        helpers.push_back(startHelper(command, session.server().display()));
-    }
-    if (!helpers.empty() && !waitForWindowManager(session.x(), kTimeout)) {
-        std::fprintf(stderr, "orrery_screenshot: no window manager announced itself; going on without\n");
-    }
-    Launch launch;
-    if (!options.switchedOff.empty()) {
-        launch.preload = ORRERY_GL_SWITCH_OFF;
-        launch.environment = {"ORRERY_GL_OFF=" + options.switchedOff};
-    }
     std::string why;
+    for (const std::string& command : options.helpers) {
+        const pid_t helper = startHelper(command, session.server().display(), why);
+        if (helper < 0) {
+            break;
+        }
+        helpers.push_back(helper);
+    }
     int status = 0;
-    if (!session.start(launch, "orrery", kTimeout, why)) {
+    if (helpers.size() < options.helpers.size()) {
         status = fail(why);
     } else {
-        Image picture = session.drive(options.steps, kTimeout);
-        if (picture.width == 0) {
-            status = fail("the program did not catch up with the steps");
-        } else if (options.screen) {
-            // Let the panel and the frame catch up with the window, then take what the whole screen shows.
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-            picture = capture(session.x(), DefaultRootWindow(session.x()));
+        if (!helpers.empty() && !waitForWindowManager(session.x(), kTimeout)) {
+            std::fprintf(stderr, "orrery_screenshot: no window manager announced itself; going on without\n");
         }
-        const Image part = cropped(picture, options.crop);
-        if (status == 0 && part.width == 0) {
-            status = fail("the crop does not lie inside the " + std::to_string(picture.width) + " x " +
-                          std::to_string(picture.height) + " picture");
+        Launch launch;
+        if (!options.switchedOff.empty()) {
+            launch.preload = ORRERY_GL_SWITCH_OFF;
+            launch.environment = {"ORRERY_GL_OFF=" + options.switchedOff};
         }
-        if (status == 0 && !writePng(options.out, part)) {
-            status = fail("could not write " + options.out);
+        try {
+            status = session.start(launch, "orrery", kTimeout, why) ? takePicture(session, options) : fail(why);
+        } catch (const std::runtime_error& e) {
+            // A key that the server has none for and no keycode left to give.
+            status = fail(e.what());
         }
     }
     session.endProgram();
@@ -254,7 +356,14 @@ int main(int argc, char** argv)
     if (!parseOptions(std::vector<std::string>(argv + 1, argv + argc), options, why)) {
         return fail(why);
     }
-    Session session;
+    XSetErrorHandler(recordXError);
+    int width = 0;
+    int height = 0;
+    screenFor(options.steps, width, height);
+    if ((width > kScreenWidth || height > kScreenHeight) && !rendererDraws(options.steps, why)) {
+        return fail(why);
+    }
+    Session session(width, height);
     return !session.ready()       ? fail(session.failure())
            : options.rendererOnly ? printRenderer(session.server().display())
                                   : captureIn(session, options);

@@ -108,6 +108,7 @@ TEST_F(IdentityTest, TheWindowIsFullyItselfWhenItFirstAsksToBeMapped)
     XSelectInput(x, DefaultRootWindow(x), SubstructureRedirectMask | SubstructureNotifyMask);
     XSync(x, False);
     Program& program = session.launch({});
+    ASSERT_EQ(program.failure(), "");
     const Arrival arrival = manageUntilMapped(x, program, kWindowTimeout, 1.0);
     ASSERT_NE(arrival.window, None) << "no MapRequest came; the program wrote: " << program.stderrText();
     EXPECT_EQ(arrival.mapRequests, 1) << "the window asked to be mapped more than once";

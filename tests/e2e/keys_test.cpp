@@ -36,4 +36,15 @@ TEST_F(KeysTest, OtherCharacterKeysLeaveThePictureAsItWas)
     EXPECT_TRUE(samePicture(caughtUpPicture(), startPicture));
 }
 
+// The server's US keyboard has no key for é: the harness gives it one, and the program reads it as the character it
+// is, which only redraws.
+TEST_F(KeysTest, ACharacterTheKeyboardLacksReachesTheProgramAsThatCharacter)
+{
+    start();
+    const long before = program().frames();
+    session.type("\xC3\xA9");
+    EXPECT_TRUE(samePicture(caughtUpPicture(), startPicture));
+    EXPECT_EQ(program().frames(), before + 1) << "no frame: the key did not reach the program as a character";
+}
+
 }  // namespace

@@ -36,7 +36,9 @@ TEST_F(WindowSystemTest, LosingTheXServerDuringStartUpEndsTheProgram)
     constexpr double kDeadline = 10.0;  // seconds; a hang is what this catches
     for (int i = 0; i < kStarts; ++i) {
         SCOPED_TRACE("start " + std::to_string(i + 1));
-        const Ending ending = session.launch({.preload = ORRERY_CONNECTION_CUT}).waitForEnd(kDeadline);
+        Program& cut = session.launch({.preload = ORRERY_CONNECTION_CUT});
+        ASSERT_EQ(cut.failure(), "");
+        const Ending ending = cut.waitForEnd(kDeadline);
         ASSERT_TRUE(ending.ended) << "still running " << kDeadline << " s after its X connection was cut";
         EXPECT_TRUE(ending.exited) << "ended by signal " << ending.signal << " instead of exiting";
         EXPECT_EQ(ending.status, 1);
