@@ -1,7 +1,9 @@
-# The web page: index.html, index.js and index.wasm in the build folder, with the favicon and the notices of what
-# it bundles; `cpack --preset web` zips them.
+# The web page: in a folder of its own in the build tree, page/, exactly the files a site serves: index.html,
+# index.js and index.wasm, the favicon, the notices of what the page bundles and a README for those who put it on a
+# site. `cpack --preset web` zips that folder; nothing else of the build tree is in it.
 
-set_target_properties(orrery PROPERTIES OUTPUT_NAME index SUFFIX .html)
+set(web_page_dir ${CMAKE_CURRENT_BINARY_DIR}/page)
+set_target_properties(orrery PROPERTIES OUTPUT_NAME index SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${web_page_dir})
 set(web_dir ${CMAKE_CURRENT_SOURCE_DIR}/web)
 # The runtime ends when the program exits, so that the page hears of it (Module.onExit); a page in a browser, with
 # no files; Debian 12's Emscripten's HTML minifier crashes.
@@ -12,7 +14,9 @@ set_property(TARGET orrery APPEND PROPERTY LINK_DEPENDS ${web_dir}/shell.html)
 if(IS_DIRECTORY /usr/share/nodejs)
     set_target_properties(orrery PROPERTIES CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
 endif()
-file(COPY_FILE ${CMAKE_CURRENT_SOURCE_DIR}/data/icons/orrery-32.png ${CMAKE_CURRENT_BINARY_DIR}/favicon.png ONLY_IF_DIFFERENT)
+file(MAKE_DIRECTORY ${web_page_dir})
+file(COPY_FILE ${CMAKE_CURRENT_SOURCE_DIR}/data/icons/orrery-32.png ${web_page_dir}/favicon.png ONLY_IF_DIFFERENT)
+configure_file(${PROJECT_SOURCE_DIR}/data/web/README.txt ${web_page_dir}/README.txt @ONLY NEWLINE_STYLE CRLF)
 
 # The page's notices, LICENSE.txt: written after every link by cmake/write-notices from wasm-ld's link map and the
 # parts' table, cmake/web-bundled-parts.txt, as orrery.exe's are. This version's emcc drops every linker flag that
@@ -20,7 +24,7 @@ file(COPY_FILE ${CMAKE_CURRENT_SOURCE_DIR}/data/icons/orrery-32.png ${CMAKE_CURR
 # emcc passes on unread when it is not the first of a -Wl's words. emcc writes its JavaScript runtime and libraries
 # and the --js-library files into index.js, and the shell file into index.html, where no linker sees them: they come
 # in as parts of their own.
-set(web_notices ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt)
+set(web_notices ${web_page_dir}/LICENSE.txt)
 set(web_link_map ${CMAKE_CURRENT_BINARY_DIR}/orrery.map)
 file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/link-map.rsp CONTENT "--Map=${web_link_map}\n")
 target_link_options(orrery PRIVATE -Wl,--no-print-gc-sections,@${CMAKE_CURRENT_BINARY_DIR}/link-map.rsp)
@@ -63,10 +67,7 @@ add_custom_command(TARGET orrery POST_BUILD
 
 # As a part of another project, the page leaves the parent's installing and packaging alone.
 if(PROJECT_IS_TOP_LEVEL)
-    install(FILES
-        ${CMAKE_CURRENT_BINARY_DIR}/index.html ${CMAKE_CURRENT_BINARY_DIR}/index.js ${CMAKE_CURRENT_BINARY_DIR}/index.wasm
-        ${CMAKE_CURRENT_BINARY_DIR}/favicon.png README.md ${web_notices}
-        DESTINATION .)
+    install(DIRECTORY ${web_page_dir}/ DESTINATION .)
     set(CPACK_GENERATOR ZIP)
     set(CPACK_PACKAGE_NAME orrery)
     set(CPACK_PACKAGE_VENDOR "The orrery developers")

@@ -6,7 +6,6 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "shell/window.h"
@@ -26,27 +25,41 @@ EM_JS(void, namePage, (const char* cp949, int length, const char* icon), {
 });
 
 // Whether the page's control asks the canvas to fill the room the page leaves it.
-EM_JS(bool, pageFillsViewport, (), { return document.documentElement.classList.contains('fill'); });
+EM_JS(bool, pageFillsRoom, (), { return document.documentElement.classList.contains('fill'); });
+
+// Tells the page whether filling the room would change the canvas, so that it offers to only then.
+EM_JS(void, offerToFill, (bool changes), { document.documentElement.classList.toggle('can-fill', changes); });
 
 // The room the page leaves the canvas beside or below its controls, in whole CSS pixels (rounded down, so that the
 // canvas fits it).
 EM_JS(int, roomWidth, (), { return Math.floor(document.getElementById('stage').getBoundingClientRect().width); });
 EM_JS(int, roomHeight, (), { return Math.floor(document.getElementById('stage').getBoundingClientRect().height); });
 
-// The canvas is the requested size, shrunk to the room the page leaves it where that is smaller, or the room's size
-// when the page fills it, in CSS pixels; the window layer gives it a drawing buffer of the screen's pixels under it,
-// and a new size reaches reshape as a desktop resize does.
+// The canvas keeps the window's shape: the requested size, or that shrunk to the room, whichever is smaller; when
+// the page fills the room, the room's size. It stands in the middle of the room, on whole CSS pixels. The window
+// layer gives it a drawing buffer of the screen's pixels under it, and a new size reaches reshape as a desktop
+// resize does.
 EM_BOOL fitCanvas(int /*eventType*/, const EmscriptenUiEvent* /*event*/, void* /*userData*/)
 {
-    const bool fill = pageFillsViewport();
-    const int width = fill ? roomWidth() : std::min(kWindowWidth, roomWidth());
-    const int height = fill ? roomHeight() : std::min(kWindowHeight, roomHeight());
-    double shownWidth = 0;
-    double shownHeight = 0;
-    emscripten_get_element_css_size("#canvas", &shownWidth, &shownHeight);
-    if (width > 0 && height > 0 && (width != std::lround(shownWidth) || height != std::lround(shownHeight))) {
-        glutReshapeWindow(width, height);
+    const int roomX = roomWidth();
+    const int roomY = roomHeight();
+    if (roomX <= 0 || roomY <= 0) {
+        return EM_FALSE;
     }
+    // Whichever side meets the room's edge first sets the scale; the other follows it, rounded down.
+    int width = std::min(kWindowWidth, roomX);
+    int height = width * kWindowHeight / kWindowWidth;
+    if (height > roomY) {
+        height = std::min(kWindowHeight, roomY);
+        width = height * kWindowWidth / kWindowHeight;
+    }
+    offerToFill(width != roomX || height != roomY);
+    if (pageFillsRoom()) {
+        width = roomX;
+        height = roomY;
+    }
+    glutReshapeWindow(width, height);
+    glutPositionWindow((roomX - width) / 2, (roomY - height) / 2);
     return EM_FALSE;
 }
 

@@ -150,6 +150,13 @@ EM_JS(void, sizeCanvas, (const char* selector, int width, int height), {
     canvas.style.height = height + 'px';
 });
 
+// Places the canvas in the element that holds it, in CSS pixels from that element's top left corner.
+EM_JS(void, placeCanvas, (const char* selector, int x, int y), {
+    const canvas = document.querySelector(UTF8ToString(selector));
+    canvas.style.left = x + 'px';
+    canvas.style.top = y + 'px';
+});
+
 // Tells the page that its browser offers no WebGL, if the page wants to know.
 EM_JS(void, reportNoWebGL, (), {
     if (Module['onWebGLUnavailable']) {
@@ -253,6 +260,13 @@ void glutReshapeWindow(int width, int height)
 {
     if (window.context != 0) {
         sizeCanvas(kCanvas, width, height);
+    }
+}
+
+void glutPositionWindow(int x, int y)
+{
+    if (window.context != 0) {
+        placeCanvas(kCanvas, x, y);
     }
 }
 

@@ -77,7 +77,7 @@ function startXvfb() {
 const kBrowsers = {
     chromium: {
         executable: '/usr/bin/chromium',
-        async launch(profile, {webgl}) {
+        async launch(profile, {webgl, language}) {
             // Debian's launcher turns on background networking and extensions from /etc/chromium.d: these flags,
             // last, keep the browser on loopback. Chromium's sandbox refuses to run as root.
             const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
@@ -90,6 +90,8 @@ const kBrowsers = {
             if (!webgl) {
                 args.push('--disable-webgl', '--disable-3d-apis');
             }
+            // Headless, the browser's language sets what the page hears of the user's only through --accept-lang.
+            args.push(`--lang=${language}`, `--accept-lang=${language}`);
             const browser = await puppeteer.launch({
                 executablePath: this.executable, headless: true, userDataDir: profile, args,
                 defaultViewport: null, protocolTimeout: 60000});
@@ -98,7 +100,7 @@ const kBrowsers = {
     },
     firefox: {
         executable: '/usr/bin/firefox-esr',
-        async launch(profile, {webgl}) {
+        async launch(profile, {webgl, language}) {
             // Headless Firefox gives no WebGL without a GPU; on an X server it draws through Mesa's llvmpipe.
             const xvfb = await startXvfb();
             try {
@@ -128,6 +130,7 @@ const kBrowsers = {
                         'extensions.update.enabled': false,
                         'webgl.msaa-force': false,
                         'webgl.disabled': !webgl,
+                        'intl.accept_languages': language,
                     }});
                 return {browser, stop: xvfb.stop};
             } catch (error) {
@@ -141,8 +144,8 @@ const kBrowsers = {
 export const browserNames = Object.keys(kBrowsers);
 
 // Runs body(browser) with the named browser started on a fresh profile, and always ends it; with {webgl: false},
-// a browser that offers no WebGL.
-export async function withBrowser(name, body, {webgl = true} = {}) {
+// a browser that offers no WebGL, and with {language}, one whose user prefers that language (a BCP 47 tag).
+export async function withBrowser(name, body, {webgl = true, language = 'en-US'} = {}) {
     const kind = kBrowsers[name];
     if (!kind) {
         throw new Error(`no browser named ${name}; known: ${browserNames.join(', ')}`);
@@ -150,7 +153,7 @@ export async function withBrowser(name, body, {webgl = true} = {}) {
     const profile = mkdtempSync(join(tmpdir(), `orrery-${name}-`));
     let started = null;
     try {
-        started = await kind.launch(profile, {webgl});
+        started = await kind.launch(profile, {webgl, language});
         return await body(started.browser);
     } finally {
         if (started) {
@@ -305,7 +308,9 @@ export class OrreryPage {
                 await this.fill(true);
                 const after = (await this.frames()).length;
                 await this.giveRoom(width, height);
-                frame = await this.waitForFrame(0, after, `(f) => f.width === ${width} && f.height === ${height}`);
+                const ratio = await this.page.evaluate(() => devicePixelRatio);
+                frame = await this.waitForFrame(0, after, `(f) => f.width === ${Math.round(width * ratio)} && ` +
+                                                          `f.height === ${Math.round(height * ratio)}`);
             } else {
                 await this.press(step.key, step.count);
                 frame = await this.waitForFrame(await this.keysDelivered(), before);

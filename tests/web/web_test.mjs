@@ -10,6 +10,7 @@ import {readFileSync} from 'node:fs';
 
 import {OrreryPage, serveFolder, withBrowser} from './browser.mjs';
 import {compareWithStored, kOtherRenderer, readPng, storedStates} from './pictures.mjs';
+import {readTolerance} from './states.mjs';
 
 const [browserName, group, pageDir, picturesDir, diffsDir] = process.argv.slice(2);
 const kWidth = 1000;  // CSS pixels, the size the program asks for
@@ -25,23 +26,50 @@ function check(condition, message) {
     }
 }
 
+// The stored picture of a state, and how far the browser's may stray from it: the desktop's window as the page shows
+// it at one pixel a CSS pixel, or, for a picture twice that size (a screen of two pixels a CSS pixel), the desktop's
+// window at twice the size, whose spheres have outlines twice as long (2x/, with a tolerance of its own).
+function storedPicture(state, seen) {
+    const once = readPng(`${picturesDir}/${state}.png`);
+    if (seen.width === 2 * once.width && seen.height === 2 * once.height) {
+        return {expected: readPng(`${picturesDir}/2x/${state}.png`), tolerance: readTolerance(`${picturesDir}/2x/tolerance.txt`),
+                at: ' at 2 pixels a CSS pixel'};
+    }
+    return {expected: once, tolerance: kOtherRenderer, at: ''};
+}
+
+// Every stored state, replayed on a page at one pixel a CSS pixel and at two.
 async function pictures(browser, url) {
     const failures = [];
-    for (const state of storedStates(picturesDir)) {
-        const page = await OrreryPage.open(browser, url, ...kDesktop);
-        try {
-            await page.replay(state.steps);
-            const result = compareWithStored(await page.picture(), readPng(`${picturesDir}/${state.name}.png`),
-                                             kOtherRenderer, `${diffsDir}/${browserName}-${state.name}`);
-            console.log(`${result.ok ? 'ok  ' : 'FAIL'} ${state.name}: ${result.message}`);
-            if (!result.ok) {
-                failures.push(state.name);
+    for (const ratio of [1, 2]) {
+        for (const state of storedStates(picturesDir)) {
+            const page = await OrreryPage.open(browser, url, ...kDesktop, {device: {deviceScaleFactor: ratio}});
+            try {
+                await page.replay(state.steps);
+                const seen = await page.picture();
+                const {expected, tolerance, at} = storedPicture(state.name, seen);
+                const result = compareWithStored(seen, expected, tolerance,
+                                                 `${diffsDir}/${browserName}-${state.name}${ratio === 1 ? '' : '-2x'}`);
+                console.log(`${result.ok ? 'ok  ' : 'FAIL'} ${state.name}${at}: ${result.message}`);
+                if (!result.ok) {
+                    failures.push(`${state.name}${at}`);
+                }
+            } finally {
+                await page.page.close();
             }
-        } finally {
-            await page.page.close();
         }
     }
     return failures;
+}
+
+// The canvas's size in a room, in whole CSS pixels, unless it fills the room: the window's shape, 1000 : 700, at
+// that size or shrunk until one side meets the room's, the other rounded down.
+function fitted(room) {
+    const width = Math.min(kWidth, room.width);
+    const height = Math.floor(width * kHeight / kWidth);
+    return height <= room.height ? [width, height]
+                                 : [Math.floor(Math.min(kHeight, room.height) * kWidth / kHeight),
+                                    Math.min(kHeight, room.height)];
 }
 
 // Checks that the canvas takes the room the page leaves it, up to 1000 × 700 unless it fills the room, without
@@ -49,8 +77,7 @@ async function pictures(browser, url) {
 // it covers on the screen: its size in CSS pixels times the device's pixels per CSS pixel, to the nearest pixel.
 async function checkCanvasSize(page, after, fill, where) {
     const room = await page.room();
-    const width = fill ? room.width : Math.min(kWidth, room.width);
-    const height = fill ? room.height : Math.min(kHeight, room.height);
+    const [width, height] = fill ? [room.width, room.height] : fitted(room);
     check(fill ? width > kWidth && height > kHeight : width <= kWidth && height <= kHeight,
           `${where} the page leaves the canvas ${room.width}x${room.height}`);
     const ratio = await page.page.evaluate(() => devicePixelRatio);
@@ -212,9 +239,11 @@ async function pointsOf(page, key) {
             .singleNodeValue;
         const middle = (box) => ({x: box.left + box.width / 2, y: box.top + box.height / 2});
         const box = button.getBoundingClientRect();
+        // The label: the words of the control, however the page marks them up.
         const label = document.createRange();
-        label.selectNodeContents([...button.childNodes].find((node) => node.nodeType === Node.TEXT_NODE &&
-                                                                        node.textContent.trim()));
+        label.selectNodeContents(button.querySelector('[data-words]') ??
+                                 [...button.childNodes].find((node) => node.nodeType === Node.TEXT_NODE &&
+                                                                       node.textContent.trim()));
         const kInside = 3;  // CSS pixels in from an edge
         const points = {
             middle: middle(box),
@@ -271,9 +300,9 @@ async function noFrame(page, what, act) {
 }
 
 function checkPicture(seen, state, label) {
-    const result = compareWithStored(seen, readPng(`${picturesDir}/${state}.png`), kOtherRenderer,
-                                     `${diffsDir}/${browserName}-${label}`);
-    check(result.ok, `${label}: not the picture of ${state}: ${result.message}`);
+    const {expected, tolerance, at} = storedPicture(state, seen);
+    const result = compareWithStored(seen, expected, tolerance, `${diffsDir}/${browserName}-${label}`);
+    check(result.ok, `${label}: not the picture of ${state}${at}: ${result.message}`);
 }
 
 // Holds a control down at a point of it with `down` until it has repeated three times, then lets go with `up`, and
@@ -302,7 +331,8 @@ async function holdAndLetGo(page, key, point, down, up) {
           `${last.frame.index} (${(last.frame.ms - released).toFixed(0)} ms after the release): it kept repeating`);
 }
 
-// The boxes of the canvas and of every control shown, in CSS pixels, and whether the page scrolls.
+// The boxes of the room the page leaves the canvas, of the canvas and of every control shown, in CSS pixels; whether
+// the page scrolls; how many lines each control's label takes; whether the page offers to fill the window.
 function measureLayout(page) {
     return page.page.evaluate(() => {
         const box = (element) => {
@@ -311,29 +341,58 @@ function measureLayout(page) {
         };
         const canvas = document.getElementById('canvas');
         const shown = (element) => element.getClientRects().length > 0;
+        const fill = document.getElementById('fill');
         return {
             view: {width: innerWidth, height: innerHeight, scale: visualViewport.scale, ratio: devicePixelRatio},
             scroll: {width: Math.max(document.documentElement.scrollWidth, document.body.scrollWidth),
                      height: Math.max(document.documentElement.scrollHeight, document.body.scrollHeight),
                      x: scrollX, y: scrollY},
+            stage: box(document.getElementById('stage')),
             canvas: {...box(canvas), buffer: [canvas.width, canvas.height]},
+            fillOffered: getComputedStyle(fill).visibility === 'visible',
             controls: [...document.querySelectorAll('#panel button, #legend')].filter(shown)
-                .map((element) => ({name: element.dataset.key ?? element.id, ...box(element)})),
+                .filter((element) => getComputedStyle(element).visibility === 'visible')
+                .map((element) => ({name: element.dataset.key ?? element.id, ...box(element),
+                                    lines: (element.querySelector('[data-words]') ?? element).getClientRects().length})),
         };
     });
 }
 
-function checkLayout(layout, where) {
-    const {view, scroll, canvas} = layout;
+// The figures of the page's layout: the canvas keeps the program's window shape, 1000 : 700, at that size or shrunk
+// until one side meets the room the page leaves it; it sits in the room's middle on whole CSS pixels, with a drawing
+// buffer of the screen's pixels under it; the controls lie inside the viewport, beside the canvas, at least 44 × 44,
+// each label on one line; the page scrolls nowhere and is not zoomed; filling the window is offered where it would
+// change the canvas. `expected`, where given, is the canvas's size in CSS pixels.
+function checkLayout(layout, where, expected) {
+    const {view, scroll, stage, canvas} = layout;
     const inside = (b) => b.left >= 0 && b.top >= 0 && b.right <= view.width && b.bottom <= view.height;
     const apart = (a, b) => a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+    const whole = (...values) => values.every(Number.isInteger);
+    const room = {width: Math.floor(stage.width), height: Math.floor(stage.height)};
     check(scroll.width <= view.width && scroll.height <= view.height && scroll.x === 0 && scroll.y === 0,
           `${where}: the page scrolls (${scroll.width}x${scroll.height} in a ${view.width}x${view.height} viewport)`);
     check(view.scale === 1, `${where}: the page is zoomed ${view.scale} times`);
-    check(inside(canvas) && Math.round(canvas.width * view.ratio) === canvas.buffer[0] &&
+    check(whole(canvas.left, canvas.top, canvas.width, canvas.height),
+          `${where}: the canvas is at (${canvas.left}, ${canvas.top}), ${canvas.width}x${canvas.height}: not on whole ` +
+          'CSS pixels');
+    check(Math.abs(canvas.width * kHeight - canvas.height * kWidth) < kWidth && canvas.width <= kWidth &&
+          canvas.height <= kHeight && (canvas.width === kWidth || canvas.width === room.width ||
+                                       canvas.height === room.height),
+          `${where}: the canvas is ${canvas.width}x${canvas.height} in a ${room.width}x${room.height} room: not the ` +
+          `window's shape at its size or shrunk to the room`);
+    if (expected) {
+        check(canvas.width === expected[0] && canvas.height === expected[1],
+              `${where}: the canvas is ${canvas.width}x${canvas.height}, expected ${expected.join('x')}`);
+    }
+    check(Math.abs(canvas.left - stage.left - (room.width - canvas.width) / 2) <= 0.5 &&
+          Math.abs(canvas.top - stage.top - (room.height - canvas.height) / 2) <= 0.5,
+          `${where}: the canvas is not in the middle of its room`);
+    check(Math.round(canvas.width * view.ratio) === canvas.buffer[0] &&
           Math.round(canvas.height * view.ratio) === canvas.buffer[1],
-          `${where}: the canvas shows ${canvas.width}x${canvas.height} at (${canvas.left}, ${canvas.top}) with a ` +
-          `${canvas.buffer.join('x')} buffer`);
+          `${where}: the canvas has a ${canvas.buffer.join('x')} buffer at ${view.ratio} pixels a CSS pixel`);
+    check(layout.fillOffered === (canvas.width !== room.width || canvas.height !== room.height),
+          `${where}: filling the window is ${layout.fillOffered ? '' : 'not '}offered with the canvas ` +
+          `${canvas.width}x${canvas.height} in a ${room.width}x${room.height} room`);
     const names = layout.controls.map((c) => c.name);
     for (const key of ['d', 'D', 'y', 'Y', 'a', 'w', 'Escape']) {
         check(names.includes(key), `${where}: no control for ${key} is shown`);
@@ -343,11 +402,13 @@ function checkLayout(layout, where) {
         check(apart(c, canvas), `${where}: ${c.name} lies over the canvas`);
         check(c.name === 'legend' || (c.width >= 44 && c.height >= 44),
               `${where}: ${c.name} is ${c.width}x${c.height}, less than 44 × 44`);
+        check(c.name === 'legend' || c.lines === 1, `${where}: the label of ${c.name} takes ${c.lines} lines`);
     }
 }
 
 const layoutLine = (layout) => `canvas ${layout.canvas.width}x${layout.canvas.height} at ` +
-    `(${layout.canvas.left}, ${layout.canvas.top}); controls ` +
+    `(${layout.canvas.left}, ${layout.canvas.top}) with a ${layout.canvas.buffer.join('x')} buffer` +
+    `${layout.fillOffered ? ', fill offered' : ''}; controls ` +
     layout.controls.map((c) => `${c.name} ${Math.round(c.width)}x${Math.round(c.height)}` +
                                `@${Math.round(c.left)},${Math.round(c.top)}`).join(' ');
 
@@ -463,32 +524,25 @@ const kTouchCases = {
         });
     },
 
-    async 'the layout upright, sideways and on a desktop; a turn reshapes; touch neither zooms nor scrolls'(browser, url) {
-        for (const [where, viewport] of [['phone upright', kPhoneUpright], ['phone sideways', kPhoneSideways],
-                                         ['desktop', kDesktop]]) {
-            await withPage(browser, url, viewport, async (page) => {
-                const layout = await measureLayout(page);
-                console.log(`     ${where} ${viewport.slice(0, 2).join('x')}: ${layoutLine(layout)}`);
-                checkLayout(layout, where);
-            });
-        }
+    async 'a turn reshapes; a double tap or a swipe on the picture or the controls neither zooms nor scrolls'(browser,
+                                                                                                          url) {
+        // (Headless, the browser zooms for no pinch at all, so that zooming is checked by what the page lets touches
+        // do: see the layout group.)
         await withPage(browser, url, kPhoneUpright, async (page) => {
             const after = (await page.frames()).length;
             await page.page.setViewport({...page.page.viewport(), width: kPhoneSideways[0], height: kPhoneSideways[1]});
-            const room = await page.room();
-            const ratio = await page.page.evaluate(() => devicePixelRatio);
-            const buffer = [Math.round(Math.min(kWidth, room.width) * ratio),
-                            Math.round(Math.min(kHeight, room.height) * ratio)];
-            await page.waitForFrame(0, after, `(f) => f.width === ${buffer[0]} && f.height === ${buffer[1]}`);
+            await page.waitForFrame(0, after, `(f) => f.width > f.height`);
             checkLayout(await measureLayout(page), 'turned sideways');
-            const middle = await middleOf(page, '#canvas');
-            await tap(page, middle);
-            await tap(page, middle);
-            const touch = page.page.touchscreen;
-            await touch.touchStart(middle.x, middle.y);
-            await touch.touchMove(middle.x - 100, middle.y - 150);
-            await touch.touchEnd();
-            checkLayout(await measureLayout(page), 'after a double tap and a swipe on the canvas');
+            for (const [what, point] of [['the canvas', await middleOf(page, '#canvas')],
+                                         ['a control', await middleOf(page, control('y'))]]) {
+                await tap(page, point);
+                await tap(page, point);
+                const touch = page.page.touchscreen;
+                await touch.touchStart(point.x, point.y);
+                await touch.touchMove(point.x - 100, point.y - 150);
+                await touch.touchEnd();
+                checkLayout(await measureLayout(page), `after a double tap and a swipe on ${what}`);
+            }
         });
     },
 
@@ -549,6 +603,146 @@ async function screenshot(browser, url, [width, height, options = {}] = kDesktop
 const phoneScreenshot = (browser, url) => screenshot(
     browser, url, [kPhoneUpright[0], kPhoneUpright[1], {device: {...kPhoneUpright[2].device, deviceScaleFactor: 1}}]);
 
+// The words the page shows in each language, written here: a few labels, and what it says when the program ends by
+// the key or by the control. The key letters are the keys in either.
+const kWords = {
+    en: {lang: 'en', labels: {d: 'Spin', Y: 'Orbit back', Escape: 'Quit'}, fill: 'Fill the window', again: 'Start it again',
+         endedByKey: /^The orrery has ended: you pressed Escape\.$/, endedByControl: /^The orrery has ended: you pressed Quit\.$/},
+    ko: {lang: 'ko', labels: {d: '자전', Y: '거꾸로 공전', Escape: '끝내기'}, fill: '창 채우기', again: '다시 시작',
+         endedByKey: /^태양계가 끝났습니다: Escape 키를 눌렀습니다\.$/, endedByControl: /^태양계가 끝났습니다: 끝내기를 눌렀습니다\.$/},
+};
+
+// The viewports of the layout group, in both browsers: CSS pixels and the device's pixels per CSS pixel, with, where
+// the issue gives it, the canvas's size there.
+const kLayouts = [
+    ['phone upright', 390, 844, 3, [390, 273]],
+    ['phone sideways', 844, 390, 3],
+    ['tablet', 1366, 1024, 2],
+    ['desktop', 1280, 900, 1, [1000, 700]],
+];
+
+// The page as its visitors find it, in the browser's language (`layout-en` or `layout-ko`): its layout at each
+// viewport, its words, the end, zooming, and a quiet console.
+async function layoutCases(browser, url, language) {
+    const words = kWords[language];
+    const cases = {
+        async 'the canvas keeps the window\'s shape on whole pixels, with the controls beside it, at every viewport'() {
+            for (const [where, width, height, ratio, expected] of kLayouts) {
+                await withPage(browser, url, [width, height, {device: {deviceScaleFactor: ratio}}], async (page) => {
+                    const layout = await measureLayout(page);
+                    console.log(`     ${where} ${width}x${height} at ${ratio}: ${layoutLine(layout)}`);
+                    checkLayout(layout, where, expected);
+                    await page.fill(true);
+                    await page.waitForFrame(0, 0, `(f) => f.width === ${Math.round(Math.floor(layout.stage.width) * ratio)}`);
+                    const filled = await measureLayout(page);
+                    check(filled.canvas.width === Math.floor(filled.stage.width) &&
+                          filled.canvas.height === Math.floor(filled.stage.height),
+                          `${where}: filling the window leaves the canvas ${filled.canvas.width}x${filled.canvas.height} ` +
+                          `in a ${filled.stage.width}x${filled.stage.height} room`);
+                });
+            }
+            // A room of the window's shape: filling it would change nothing, and is not offered.
+            await withPage(browser, url, [...kDesktop], async (page) => {
+                await page.giveRoom(700, 490);
+                await page.waitForFrame(0, 0, '(f) => f.width === 700 && f.height === 490');
+                const layout = await measureLayout(page);
+                console.log(`     a 700x490 room: ${layoutLine(layout)}`);
+                checkLayout(layout, 'a room of the window\'s shape', [700, 490]);
+            });
+        },
+
+        async 'the page speaks the browser\'s language; the title and the key letters stay'() {
+            await withPage(browser, url, [...kDesktop], async (page) => {
+                const seen = await page.page.evaluate(() => ({
+                    lang: document.documentElement.lang, title: document.title,
+                    labels: Object.fromEntries([...document.querySelectorAll('#keys button')].map(
+                        (b) => [b.dataset.key, b.querySelector('[data-words]').textContent])),
+                    letters: [...document.querySelectorAll('#keys kbd')].map((k) => k.textContent),
+                    fill: document.getElementById('fill').textContent,
+                    text: document.body.innerText}));
+                check(seen.lang === words.lang, `the page's lang is "${seen.lang}", expected "${words.lang}"`);
+                check(seen.title === '태양계', `the title is "${seen.title}"`);
+                for (const [key, label] of Object.entries(words.labels)) {
+                    check(seen.labels[key] === label, `the ${key} control says "${seen.labels[key]}", expected "${label}"`);
+                }
+                check(seen.fill === words.fill, `the fill control says "${seen.fill}", expected "${words.fill}"`);
+                check(seen.letters.join(' ') === 'd D y Y a w Esc', `the key letters are ${seen.letters.join(' ')}`);
+                const hangul = /[\uac00-\ud7a3]/.test(seen.text);
+                check(hangul === (language === 'ko'), `the page's text ${hangul ? 'has' : 'has no'} Korean in it`);
+            });
+        },
+
+        async 'after Escape or Quit the picture\'s place says how the program ended, and Start it again has the focus'() {
+            for (const [how, end] of [['key', (page) => page.press('Escape')],
+                                      ['control', async (page) => {
+                                          const point = (await pointsOf(page, 'Escape'))[0];
+                                          await page.page.mouse.click(point.x, point.y);
+                                      }]]) {
+                await withPage(browser, url, [390, 844, {device: {deviceScaleFactor: 3}}], async (page) => {
+                    await end(page);
+                    await page.page.waitForFunction(() => document.documentElement.classList.contains('ended'),
+                                                    {timeout: 30000});
+                    const seen = await page.page.evaluate(() => {
+                        const box = (e) => e.getBoundingClientRect().toJSON();
+                        return {text: document.getElementById('ended-words').innerText,
+                                again: document.getElementById('again').innerText,
+                                focus: document.activeElement?.id, stage: box(document.getElementById('stage')),
+                                words: box(document.getElementById('ended-words'))};
+                    });
+                    const pattern = how === 'key' ? words.endedByKey : words.endedByControl;
+                    check(pattern.test(seen.text), `after the ${how} the page says "${seen.text}"`);
+                    check(seen.again === words.again, `the page offers "${seen.again}"`);
+                    check(seen.focus === 'again', `the focus is on ${seen.focus}, not on ${words.again}`);
+                    const within = seen.words.top >= seen.stage.top && seen.words.bottom <= seen.stage.bottom &&
+                                   seen.words.left >= seen.stage.left && seen.words.right <= seen.stage.right;
+                    check(within, `the words stand at ${JSON.stringify(seen.words)}, outside the picture's place ` +
+                                  JSON.stringify(seen.stage));
+                });
+            }
+        },
+
+        async 'the page may be zoomed, but not by a touch on the picture or the controls'() {
+            await withPage(browser, url, [...kDesktop], async (page) => {
+                const seen = await page.page.evaluate(() => ({
+                    viewport: document.querySelector('meta[name=viewport]')?.content ?? '',
+                    touch: Object.fromEntries(['html', 'body', '#stage', '#canvas', '#panel', '#keys button'].map(
+                        (selector) => [selector, getComputedStyle(document.querySelector(selector)).touchAction]))}));
+                check(!/user-scalable\s*=\s*(no|0)|maximum-scale/.test(seen.viewport),
+                      `the viewport forbids zooming: ${seen.viewport}`);
+                for (const [selector, action] of Object.entries(seen.touch)) {
+                    const theirs = ['#canvas', '#panel', '#keys button'].includes(selector);
+                    check(theirs ? action === 'none' : action === 'auto',
+                          `${selector} takes touches as "${action}", expected ${theirs ? 'none' : 'auto'}`);
+                }
+            });
+        },
+
+        async 'the console stays quiet while the page loads and draws'() {
+            await withPage(browser, url, [...kDesktop], async (page) => {
+                for (const key of ['d', 'y', 'a', 'w', 'x']) {
+                    await page.press(key);
+                }
+                await page.waitForFrame(await page.keysDelivered());
+                await page.page.setViewport({width: 900, height: 700});
+                await page.framesUntilIdle((await page.frames()).length - 1);
+                const noisy = page.console.filter((line) => !/^(log|info|debug):/.test(line));
+                check(noisy.length === 0, `the console has: ${noisy.join(' | ')}`);
+            });
+        },
+    };
+    const failures = [];
+    for (const [name, body] of Object.entries(cases)) {
+        try {
+            await body();
+            console.log(`ok   ${name}`);
+        } catch (error) {
+            console.log(`FAIL ${name}: ${error.message.split('\n')[0]}`);
+            failures.push(name);
+        }
+    }
+    return failures;
+}
+
 // In a browser without WebGL: the page says that it needs WebGL, its controls are off, and nothing is thrown nor
 // says that the program ended, whatever is pressed.
 async function noWebGL(browser, url) {
@@ -588,8 +782,12 @@ async function noWebGL(browser, url) {
     }
 }
 
-const kGroups = {pictures, page: pageCases, controls: controlCases, 'no-webgl': noWebGL, screenshot,
+const kGroups = {pictures, page: pageCases, controls: controlCases, 'no-webgl': noWebGL,
+                 'layout-en': (browser, url) => layoutCases(browser, url, 'en'),
+                 'layout-ko': (browser, url) => layoutCases(browser, url, 'ko'), screenshot,
                  'phone-screenshot': phoneScreenshot};
+// The language each group's browser prefers.
+const kLanguages = {'layout-ko': 'ko'};
 
 async function main() {
     if (!kGroups[group]) {
@@ -599,7 +797,7 @@ async function main() {
     const server = await serveFolder(pageDir);
     try {
         const failures = await withBrowser(browserName, (browser) => kGroups[group](browser, server.url),
-                                           {webgl: group !== 'no-webgl'});
+                                           {webgl: group !== 'no-webgl', language: kLanguages[group] ?? 'en-US'});
         if (failures.length > 0) {
             console.log(`${browserName}: ${failures.length} failed: ${failures.join(', ')}`);
             process.exitCode = 1;

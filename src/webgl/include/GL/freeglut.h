@@ -27,6 +27,8 @@ void glutInitWindowPosition(int x, int y);
 int glutCreateWindow(const char* title);
 // Asks for the window to be resized, in CSS pixels.
 void glutReshapeWindow(int width, int height);
+// Asks for the window to be moved, in CSS pixels from the top left corner of the element that holds the canvas.
+void glutPositionWindow(int x, int y);
 
 // Installs the callback that draws a frame.
 void glutDisplayFunc(void (*callback)(void));
