@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,8 +27,8 @@ namespace {
 
 constexpr int kStormPresses = 2000;
 constexpr int kPacedPresses = 100;  // presses of d and y in turn, each waited for its frame
-constexpr int kWarmUpFrames = 3;   // frames under callgrind before counting: the first compile the driver's shaders
-constexpr double kTimeout = 60.0;  // seconds for any one wait, long enough for a start under callgrind
+constexpr int kWarmUpFrames = 3;    // frames under callgrind before counting: the first compile the driver's shaders
+constexpr double kTimeout = 60.0;   // seconds for any one wait, long enough for a start under callgrind
 
 struct Options {
     int rounds = 5;
@@ -223,8 +224,17 @@ bool instructions(const char* path, const char* frameFunction, const Options& op
         std::fprintf(stderr, "orrery_process_bench: valgrind is not installed\n");
         return false;
     }
-    char outFile[] = "/tmp/orrery-callgrind-XXXXXX";
-    close(mkstemp(outFile));
+    // callgrind writes its counts into a file of the bench's own, in TMPDIR where one is set.
+    const char* tmpdir = std::getenv("TMPDIR");
+    std::string outFile =
+        std::string(tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp") + "/orrery-callgrind-XXXXXX";
+    const int fd = mkstemp(outFile.data());
+    if (fd < 0) {
+        std::fprintf(stderr, "orrery_process_bench: cannot make a file for callgrind in %s: %s\n", outFile.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    close(fd);
     const std::string program = path;
     Session session;
     // One rasteriser thread, the caller's own, so that a frame's work is all counted within the frame. Under callgrind
@@ -262,7 +272,7 @@ bool instructions(const char* path, const char* frameFunction, const Options& op
             out.share[partOf(object, own)] += cost / count.total;
         }
     }
-    std::remove(outFile);
+    std::remove(outFile.c_str());
     return ok;
 }
 
