@@ -11,8 +11,10 @@ TEST(Probes, ReadARunningProgram)
     // Runs until it is ended.
     Program shell({.program = "/bin/sh", .args = {"-c", "exec sleep 600"}, .record = false});
     ASSERT_EQ(shell.failure(), "");
-    EXPECT_GT(residentKiB(shell), 0);
-    EXPECT_GE(peakResidentKiB(shell), residentKiB(shell));
+    // The resident memory first: a program still starting grows between two reads, and its peak only grows.
+    const long resident = residentKiB(shell);
+    EXPECT_GT(resident, 0);
+    EXPECT_GE(peakResidentKiB(shell), resident);
     EXPECT_GE(cpuNs(shell), 0);
 }
 

@@ -18,7 +18,9 @@ zips=("$work"/package/orrery-*-web.zip)
 unzip -q -d "$work/zip" "${zips[0]}"
 # The zip holds one folder, named for the package, with the page's files in it.
 inside=("$work"/zip/*)
-[ ${#inside[@]} -eq 1 ] && [ -d "${inside[0]}" ] || fail "the zip does not hold one folder: $(ls "$work/zip")"
+if [ ${#inside[@]} -ne 1 ] || [ ! -d "${inside[0]}" ]; then
+    fail "the zip does not hold one folder: $(ls "$work/zip")"
+fi
 zipped=$(cd "${inside[0]}" && find . -mindepth 1 | sed 's|^\./||' | LC_ALL=C sort)
 [ "$zipped" = "$expected" ] || fail "the zip holds: $(tr '\n' ' ' <<<"$zipped"), expected: $(tr '\n' ' ' <<<"$expected")"
 while read -r name; do
