@@ -1,7 +1,7 @@
 // The part of GLUT that the program uses, on a web page: the page's canvas (the element whose id is "canvas") is
 // the window, a WebGL context on it the GL context, and the browser's events the toolkit's. Frames are drawn at the
-// browser's animation frames, one for all the redisplays asked for since the last; the browser shows each when its
-// callback returns, which is the swap.
+// browser's animation frames, one for all the redisplays asked for since the last, and at once when the canvas is
+// sized again; the browser shows each when the callback that drew it returns, which is the swap.
 
 #include <GL/freeglut.h>
 #include <emscripten.h>
@@ -28,6 +28,7 @@ struct Window {
     int requestedHeight = 300;  // CSS pixels
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     bool frameAsked = false;  // a redisplay has been asked for and not drawn yet
+    long frameRequest = 0;    // the browser's number for the animation frame asked for
     void (*display)() = nullptr;
     void (*reshape)(int, int) = nullptr;
     void (*keyboard)(unsigned char, int, int) = nullptr;
@@ -164,6 +165,16 @@ EM_JS(void, reportNoWebGL, (), {
     }
 });
 
+// Once the program has ended: no frame is drawn any more, and the events stop, so that nothing calls into it.
+void endWindow()
+{
+    if (window.frameAsked) {
+        emscripten_cancel_animation_frame(window.frameRequest);
+        window.frameAsked = false;
+    }
+    stopListening();
+}
+
 void display()
 {
     window.frameAsked = false;
@@ -214,11 +225,7 @@ EMSCRIPTEN_KEEPALIVE void contextWasRestored()
     glutPostRedisplay();
 }
 
-void glutInit(int* /*argc*/, char** /*argv*/)
-{
-    // An exit stops the events, so that nothing calls into a program that has ended.
-    std::atexit(stopListening);
-}
+void glutInit(int* /*argc*/, char** /*argv*/) { std::atexit(endWindow); }
 
 void glutInitDisplayMode(unsigned int mode) { window.displayMode = mode; }
 
@@ -290,7 +297,7 @@ void glutPostRedisplay()
 {
     if (!window.frameAsked) {
         window.frameAsked = true;
-        emscripten_request_animation_frame(drawAskedFrame, nullptr);
+        window.frameRequest = emscripten_request_animation_frame(drawAskedFrame, nullptr);
     }
 }
 
