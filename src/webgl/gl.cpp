@@ -140,7 +140,8 @@ void main() {
 }
 )";
 
-// Says, once for each call, that the program asked for a part of GL that this layer does not do.
+// Says that the program asked for a part of GL that this layer does not do, on the console, as GL would record an
+// error for it.
 EM_JS(void, reportUnsupported, (const char* call, unsigned value),
       { console.error('The web GL layer does not do ' + UTF8ToString(call) + ' with 0x' + value.toString(16) + '.'); });
 
