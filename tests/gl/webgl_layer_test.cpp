@@ -148,7 +148,7 @@ TEST(WebGLMatrix, TurnsAndMovesAsGLDoes)
     constexpr float kSlack = 1e-6f;  // a few units in the last place of numbers no larger than 4
     static Vec3 axis{};
     static Vec3 offset{};
-    static float angle = 0;
+    static float angle = 0;  // degrees, as glRotatef takes them
     for (const BodySpec& row : kBodyCatalogue) {
         for (const Vec3 turn : {row.spinAxis, row.orbitAxis}) {
             if (turn.x == 0 && turn.y == 0 && turn.z == 0) {
@@ -156,7 +156,8 @@ TEST(WebGLMatrix, TurnsAndMovesAsGLDoes)
             }
             axis = turn;
             offset = row.offset;
-            for (angle = -359; angle <= 359; angle += 1) {
+            for (int degrees = -359; degrees <= 359; ++degrees) {
+                angle = static_cast<float>(degrees);
                 const Matrix gl = glMatrixAfter([] {
                     glRotatef(angle, axis.x, axis.y, axis.z);
                     glTranslatef(offset.x, offset.y, offset.z);
