@@ -12,9 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,29 +48,6 @@ struct Figures {
 
 void sleepSeconds(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
 
-// The CPU time a process has used, user and system, in nanoseconds; 0 once it has ended.
-long long processCpuNs(pid_t pid)
-{
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const std::size_t end = text.rfind(')');
-    if (end == std::string::npos) {
-        return 0;
-    }
-    std::istringstream fields(text.substr(end + 2));
-    std::string field;
-    long long user = 0;
-    long long system = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14) {
-            user = std::stoll(field);
-        } else if (i == 15) {
-            system = std::stoll(field);
-        }
-    }
-    return (user + system) * 1000000000LL / sysconf(_SC_CLK_TCK);
-}
-
 // Opens a session and starts the program in it; says why when either fails.
 bool startIn(Session& session, const Launch& launch, double timeoutSeconds)
 {
@@ -104,7 +79,7 @@ bool measure(const char* path, const Options& options, Figures& out)
 
     // Each press waited for its frame, the program and its X server counted, as the web page's figure counts the
     // whole browser.
-    const long long pacedBefore = cpuNs(program) + processCpuNs(session.server().pid());
+    const long long pacedBefore = cpuNs(program) + cpuNs(session.server().pid());
     for (int i = 0; i < kPacedPresses; ++i) {
         session.press(i % 2 == 0 ? XK_d : XK_y);
         if (!session.waitUntilCaughtUp(kTimeout)) {
@@ -113,7 +88,7 @@ bool measure(const char* path, const Options& options, Figures& out)
         }
     }
     out.pressCpuMs =
-        static_cast<double>(cpuNs(program) + processCpuNs(session.server().pid()) - pacedBefore) / 1e6 / kPacedPresses;
+        static_cast<double>(cpuNs(program) + cpuNs(session.server().pid()) - pacedBefore) / 1e6 / kPacedPresses;
 
     const long framesBefore = program.frames();
     const long long cpuBefore = cpuNs(program);

@@ -21,9 +21,9 @@ configure_file(${PROJECT_SOURCE_DIR}/data/web/README.txt ${web_page_dir}/README.
 # The page's notices, LICENSE.txt: written after every link by cmake/write-notices from wasm-ld's link map and the
 # parts' table, cmake/web-bundled-parts.txt, as orrery.exe's are. This version's emcc drops every linker flag that
 # starts with -M (it means the flag -M alone), so the map's flag reaches wasm-ld in a response file of its own, which
-# emcc passes on unread when it is not the first of a -Wl's words. emcc writes its JavaScript runtime and libraries
-# and the --js-library files into index.js, and the shell file into index.html, where no linker sees them: they come
-# in as parts of their own.
+# emcc passes on unread when it is not the first of a -Wl's words. emcc writes its JavaScript runtime and libraries,
+# with the program's EM_JS functions, into index.js, and the shell file into index.html, where no linker sees them:
+# they come in as parts of their own.
 set(web_notices ${web_page_dir}/LICENSE.txt)
 set(web_link_map ${CMAKE_CURRENT_BINARY_DIR}/orrery.map)
 file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/link-map.rsp CONTENT "--Map=${web_link_map}\n")

@@ -30,14 +30,16 @@ long residentKiB(const Program& program) { return statusField(program.pid(), "Vm
 
 long peakResidentKiB(const Program& program) { return statusField(program.pid(), "VmHWM:"); }
 
-long long cpuNs(const Program& program)
+long long cpuNs(const Program& program) { return cpuNs(program.pid()); }
+
+long long cpuNs(pid_t pid)
 {
-    if (program.pid() <= 0) {
+    if (pid <= 0) {
         return -1;
     }
     // The process, or any of its threads, may end during the walk: the walk then stops or skips, and never throws.
     std::error_code error;
-    std::filesystem::directory_iterator task("/proc/" + std::to_string(program.pid()) + "/task",
+    std::filesystem::directory_iterator task("/proc/" + std::to_string(pid) + "/task",
                                              std::filesystem::directory_options::skip_permission_denied, error);
     if (error) {
         return -1;

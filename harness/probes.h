@@ -13,3 +13,6 @@ long peakResidentKiB(const Program& program);
 
 // The CPU time all the program's threads have used so far, user and system, in nanoseconds.
 long long cpuNs(const Program& program);
+
+// The same for any process of the user's, by its id (an X server the harness started, say); -1 once it has ended.
+long long cpuNs(pid_t pid);
