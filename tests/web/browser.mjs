@@ -351,15 +351,16 @@ export class OrreryPage {
         }
     }
 
-    // The pixels of the latest frame read back, as rows of RGB from the top.
+    // The pixels of the latest frame read back, as rows of RGB from the top, with the device pixel ratio of the screen
+    // they were drawn for.
     async picture() {
-        const {width, height, base64} = await this.page.evaluate(() => {
+        const {width, height, base64, ratio} = await this.page.evaluate(() => {
             const {width, height, data} = window.orreryProbe.pixels;
             let text = '';
             for (let i = 0; i < data.length; i += 0x8000) {
                 text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
             }
-            return {width, height, base64: btoa(text)};
+            return {width, height, base64: btoa(text), ratio: devicePixelRatio};
         });
         const rgba = Buffer.from(base64, 'base64');
         const rgb = Buffer.alloc(width * height * 3);
@@ -369,7 +370,7 @@ export class OrreryPage {
                 rgba.copy(rgb, (y * width + x) * 3, from + x * 4, from + x * 4 + 3);
             }
         }
-        return {width, height, rgb};
+        return {width, height, rgb, ratio};
     }
 
     // What the page reported that was no ordinary log line: uncaught exceptions and errors.

@@ -26,16 +26,17 @@ function check(condition, message) {
     }
 }
 
-// The stored picture of a state, and how far the browser's may stray from it: the desktop's window as the page shows
-// it at one pixel a CSS pixel, or, for a picture twice that size (a screen of two pixels a CSS pixel), the desktop's
-// window at twice the size, whose spheres have outlines twice as long (2x/, with a tolerance of its own).
+// The stored picture of a state, and how far the browser's may stray from it, for the screen the picture was drawn
+// for: the desktop's window as the page shows it at one pixel a CSS pixel, or, at two pixels a CSS pixel, the
+// desktop's window at twice the size, whose spheres have outlines twice as long (2x/, with a tolerance of its own). A
+// picture drawn at another size than the screen's pixels fails its comparison on its size.
 function storedPicture(state, seen) {
-    const once = readPng(`${picturesDir}/${state}.png`);
-    if (seen.width === 2 * once.width && seen.height === 2 * once.height) {
+    if (seen.ratio === 2) {
         return {expected: readPng(`${picturesDir}/2x/${state}.png`), tolerance: readTolerance(`${picturesDir}/2x/tolerance.txt`),
                 at: ' at 2 pixels a CSS pixel'};
     }
-    return {expected: once, tolerance: kOtherRenderer, at: ''};
+    check(seen.ratio === 1, `no picture is stored for ${seen.ratio} pixels a CSS pixel`);
+    return {expected: readPng(`${picturesDir}/${state}.png`), tolerance: kOtherRenderer, at: ''};
 }
 
 // Every stored state, replayed on a page at one pixel a CSS pixel and at two.
@@ -44,16 +45,21 @@ async function pictures(browser, url) {
     for (const ratio of [1, 2]) {
         for (const state of storedStates(picturesDir)) {
             const page = await OrreryPage.open(browser, url, ...kDesktop, {device: {deviceScaleFactor: ratio}});
+            const at = ratio === 1 ? '' : ` at ${ratio} pixels a CSS pixel`;
             try {
                 await page.replay(state.steps);
                 const seen = await page.picture();
-                const {expected, tolerance, at} = storedPicture(state.name, seen);
+                const {expected, tolerance} = storedPicture(state.name, seen);
                 const result = compareWithStored(seen, expected, tolerance,
                                                  `${diffsDir}/${browserName}-${state.name}${ratio === 1 ? '' : '-2x'}`);
                 console.log(`${result.ok ? 'ok  ' : 'FAIL'} ${state.name}${at}: ${result.message}`);
                 if (!result.ok) {
                     failures.push(`${state.name}${at}`);
                 }
+            } catch (error) {
+                // A frame that never came fails the state as a wrong picture does.
+                console.log(`FAIL ${state.name}${at}: ${error.message.split('\n')[0]}`);
+                failures.push(`${state.name}${at}`);
             } finally {
                 await page.page.close();
             }
@@ -196,10 +202,8 @@ async function pageCases(browser, url) {
             check(troubles.length === 0, `the page reported: ${troubles.join(' | ')}`);
             console.log(`ok   ${name}`);
         } catch (error) {
-            if (!(error instanceof Failure)) {
-                throw error;
-            }
-            console.log(`FAIL ${name}: ${error.message}`);
+            // A frame that never came fails the case as a wrong one does.
+            console.log(`FAIL ${name}: ${error.message.split('\n')[0]}`);
             failures.push(name);
         } finally {
             await page.page.close();
@@ -760,7 +764,8 @@ async function noWebGL(browser, url) {
                         .map((b) => b.dataset.key ?? b.id),
                     ended: document.documentElement.classList.contains('ended')};
         });
-        check(seen.shown && /WebGL/.test(seen.text) && /does not offer|turned (it )?off/.test(seen.text),
+        check(seen.shown, `the page's notice that it needs WebGL is not shown: "${seen.text}"`);
+        check(/WebGL/.test(seen.text) && /does not offer|turned (it )?off/.test(seen.text),
               `the page does not say that it needs WebGL: "${seen.text}"`);
         check(!seen.canvas, 'the empty canvas is still shown');
         check(seen.enabled.length === 0, `controls that can do nothing are on: ${seen.enabled.join(', ')}`);
@@ -772,10 +777,7 @@ async function noWebGL(browser, url) {
         console.log(`ok   without WebGL the page says: ${seen.text.replace(/\s+/g, ' ')}`);
         return [];
     } catch (error) {
-        if (!(error instanceof Failure)) {
-            throw error;
-        }
-        console.log(`FAIL without WebGL: ${error.message}`);
+        console.log(`FAIL without WebGL: ${error.message.split('\n')[0]}`);
         return ['without WebGL'];
     } finally {
         await page.page.close();
