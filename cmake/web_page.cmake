@@ -1,29 +1,38 @@
-# The web page: in a folder of its own in the build tree, page/, exactly the files a site serves: index.html,
-# index.js and index.wasm, the favicon, the notices of what the page bundles and a README for those who put it on a
-# site. `cpack --preset web` zips that folder; nothing else of the build tree is in it.
+# The web page: in a folder of its own in the build tree, page/, exactly the files a site serves: index.html and the
+# page's own script page.js, index.js (the program, its WebAssembly inside), the favicon, the notices of what the page
+# bundles and a README for those who put it on a site. `cpack --preset web` zips that folder; nothing else of the
+# build tree is in it.
 
 set(web_page_dir ${CMAKE_CURRENT_BINARY_DIR}/page)
-set_target_properties(orrery PROPERTIES OUTPUT_NAME index SUFFIX .html RUNTIME_OUTPUT_DIRECTORY ${web_page_dir})
+set_target_properties(orrery PROPERTIES OUTPUT_NAME index SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${web_page_dir})
 set(web_dir ${CMAKE_CURRENT_SOURCE_DIR}/web)
 # The runtime ends when the program exits, so that the page hears of it (Module.onExit); a page in a browser, with
-# no files; Debian 12's Emscripten's HTML minifier crashes.
-target_link_options(orrery PRIVATE -sEXIT_RUNTIME=1 -sENVIRONMENT=web -sFILESYSTEM=0 -sMINIFY_HTML=0
-    "SHELL:--shell-file ${web_dir}/shell.html")
-set_property(TARGET orrery APPEND PROPERTY LINK_DEPENDS ${web_dir}/shell.html)
+# no files; the WebAssembly inside index.js, so that a page opened from disk, which may fetch nothing, runs too.
+target_link_options(orrery PRIVATE -sEXIT_RUNTIME=1 -sENVIRONMENT=web -sFILESYSTEM=0 -sSINGLE_FILE=1)
 # Emscripten's optimiser needs Debian's node modules (acorn), which a node that is not Debian's does not look in.
 if(IS_DIRECTORY /usr/share/nodejs)
     set_target_properties(orrery PROPERTIES CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
 endif()
 file(MAKE_DIRECTORY ${web_page_dir})
 file(COPY_FILE ${CMAKE_CURRENT_SOURCE_DIR}/data/icons/orrery-32.png ${web_page_dir}/favicon.png ONLY_IF_DIFFERENT)
+# The page itself and its own script, as they are.
+set(page_files)
+foreach(name index.html page.js)
+    add_custom_command(OUTPUT ${web_page_dir}/${name}
+        COMMAND ${CMAKE_COMMAND} -E copy ${web_dir}/${name} ${web_page_dir}/${name}
+        DEPENDS ${web_dir}/${name}
+        VERBATIM)
+    list(APPEND page_files ${web_page_dir}/${name})
+endforeach()
+add_custom_target(orrery_page ALL DEPENDS ${page_files})
+add_dependencies(orrery orrery_page)
 configure_file(${PROJECT_SOURCE_DIR}/data/web/README.txt ${web_page_dir}/README.txt @ONLY NEWLINE_STYLE CRLF)
 
 # The page's notices, LICENSE.txt: written after every link by cmake/write-notices from wasm-ld's link map and the
 # parts' table, cmake/web-bundled-parts.txt, as orrery.exe's are. This version's emcc drops every linker flag that
 # starts with -M (it means the flag -M alone), so the map's flag reaches wasm-ld in a response file of its own, which
 # emcc passes on unread when it is not the first of a -Wl's words. emcc writes its JavaScript runtime and libraries,
-# with the program's EM_JS functions, into index.js, and the shell file into index.html, where no linker sees them:
-# they come in as parts of their own.
+# with the program's EM_JS functions, into index.js, where no linker sees them: they come in as a part of their own.
 set(web_notices ${web_page_dir}/LICENSE.txt)
 set(web_link_map ${CMAKE_CURRENT_BINARY_DIR}/orrery.map)
 file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/link-map.rsp CONTENT "--Map=${web_link_map}\n")
@@ -55,7 +64,6 @@ set_property(TARGET orrery APPEND PROPERTY LINK_DEPENDS
 add_custom_command(TARGET orrery POST_BUILD
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/write-notices
             --also "index.js(Emscripten's runtime and JavaScript libraries)"
-            --also "index.html(shell.html)"
             ${CMAKE_CURRENT_LIST_DIR}/web-bundled-parts.txt ${web_link_map}
             ${PROJECT_SOURCE_DIR}/LICENSE "the page" ${web_notices}
             PROJECT_VERSION=${PROJECT_VERSION}

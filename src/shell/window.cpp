@@ -15,7 +15,6 @@ void openWindow()
     glutInitWindowPosition(kWindowX, kWindowY);
     glutCreateWindow(kWindowTitle);
     nameWindow();
-    keepWindowInRoom();
     initRendering();
     glutDisplayFunc(display);
     glutReshapeFunc(reshape);

@@ -3,4 +3,3 @@
 
 void endAtOnceWhenServerLost() {}
 void nameWindow() {}
-void keepWindowInRoom() {}

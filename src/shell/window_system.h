@@ -16,6 +16,3 @@ void endAtOnceWhenServerLost();
 // takes them on its way to the map (window_x11.cpp).
 void nameWindow();
 
-// Keeps the window within the room its screen leaves it, now and whenever that room changes: on a web page the
-// canvas shrinks to the room beside the page's controls. Elsewhere the window manager sees to it.
-void keepWindowInRoom();

@@ -24,6 +24,3 @@ void nameWindow()
         DefWindowProcW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(title));
     }
 }
-
-// The window stays the size it is given; Windows keeps it on the screen.
-void keepWindowInRoom() {}

@@ -128,9 +128,6 @@ void endAtOnceWhenServerLost() { XSetIOErrorHandler(endOnLostServer); }
 
 void nameWindow() {}
 
-// The window manager keeps the window on the screen.
-void keepWindowInRoom() {}
-
 // The toolkit creates and maps its window inside glutCreateWindow, and the window takes its identity here, on its way
 // to the map. A window manager reads WM_CLASS only while the window is withdrawn, that is before the map; the title
 // and the icon given here too spare the first frame a Latin-1 title and a generic icon. The executable exports this

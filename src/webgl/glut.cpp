@@ -24,8 +24,6 @@ constexpr unsigned int kMultisample = 128;  // GLUT_MULTISAMPLE
 // The one window.
 struct Window {
     unsigned int displayMode = GLUT_RGB;
-    int requestedWidth = 300;   // CSS pixels, freeglut's default
-    int requestedHeight = 300;  // CSS pixels
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     bool frameAsked = false;  // a redisplay has been asked for and not drawn yet
     long frameRequest = 0;    // the browser's number for the animation frame asked for
@@ -39,47 +37,62 @@ constexpr char kCanvas[] = "#canvas";
 
 // Starts listening to the window's events, each of which calls one of this file's exported functions: a key pressed
 // (its character's code, as GLUT's keyboard callback takes it), the drawing buffer sized again, the context lost or
-// restored.
+// restored. Gives the page its one way in, Module.pressKey(key), which presses a key by its name as a keyboard
+// event names it ('d', 'Escape'), and tells it, by Module.onReady, that the program takes keys.
 //
 // A key's code: the character it types when that is one of the 256 of Latin-1 (ISO 8859-1), as an X server's
-// keyboard gives the toolkit; Escape, Enter, Tab, Backspace and Delete as their control characters. A key that types
-// no such character (an arrow, a function key, Shift, a letter of another script) reaches no callback, as on the
-// desktop; nor does a key pressed with Control, Alt or Meta (but not AltGr), which is the browser's. Tab still
-// moves the focus through the page.
+// keyboard gives the toolkit; Escape, Enter, Tab, Backspace and Delete as their control characters. A letter or digit
+// key that types something else, because an input method has it ("Process", as a Korean one in Hangul mode gives)
+// or the layout is another script's (ㅇ for the D key on a Korean one), types what it types on the US layout, Shift
+// giving capitals: the desktop's keyboard does the same for the same physical keys. A key that types no character
+// (an arrow, a function key, Shift) reaches no callback, as on the desktop; nor does a key pressed with Control, Alt
+// or Meta (but not AltGr), which is the browser's. Tab still moves the focus through the page.
 //
-// The drawing buffer has as many pixels as the canvas covers on the screen: its size in CSS pixels times the
-// device's pixel ratio, rounded to the nearest whole pixel.
+// The drawing buffer has exactly as many pixels as the canvas covers on the screen, as the browser reports them
+// (its device-pixel-content-box) where it does; elsewhere (Safari) as it snaps the canvas's edges to the device's
+// pixels, each edge's position rounded. A new size, or a new pixel ratio (the page zoomed, the window moved to
+// another screen), changes the canvas's device pixels: where the browser does not report them, a media query on the
+// ratio of the moment says when the ratio has changed.
 //
-// A lost context comes back only to a page that cancelled the loss. A new pixel ratio (the page zoomed, the window
-// moved to another screen) changes the canvas's size in device pixels without changing it in CSS pixels: a media
-// query on the ratio of the moment says when it has changed.
+// A lost context comes back only to a page that cancelled the loss.
 //
 // When a key ends the program, exit() unwinds through the key's listener by throwing, after the program has stopped
 // listening; the listener lets that throw end there.
 EM_JS(void, listenToWindow, (const char* selector), {
     var canvas = document.querySelector(UTF8ToString(selector));
     var named = {Escape : 27, Enter : 13, Tab : 9, Backspace : 8, Delete : 127};
-    var state = {listening : true, sized : false};
+    var state = {listening : true, sized : false, deviceBox : null, ratio : null};
+    // The code of a key by its name; -1 for a name that is no character of Latin-1 nor a named key.
+    function codeOfKey(key)
+    {
+        if (key in named) {
+            return named[key];
+        }
+        var characters = Array.from(key);
+        return characters.length == 1 && characters[0].codePointAt(0) <= 0xFF ? characters[0].codePointAt(0) : -1;
+    }
+    // What the US layout types with a letter or digit key, by the key's code ("KeyD", "Digit7"); -1 for another key.
+    function usLayout(code, shift)
+    {
+        var last = code.charAt(code.length - 1);
+        if (code.length == 4 && code.startsWith('Key') && last >= 'A' && last <= 'Z') {
+            return (shift ? last : last.toLowerCase()).charCodeAt(0);
+        }
+        if (code.length == 6 && code.startsWith('Digit') && last >= '0' && last <= '9') {
+            return (shift ? ")!@#$%^&*("[last] : last).charCodeAt(0);
+        }
+        return -1;
+    }
     function keyCode(event)
     {
         if ((event.ctrlKey || event.altKey || event.metaKey) && !event.getModifierState('AltGraph')) {
             return -1;
         }
-        if (event.key in named) {
-            return named[event.key];
-        }
-        var characters = Array.from(event.key);
-        return characters.length == 1 && characters[0].codePointAt(0) <= 0xFF ? characters[0].codePointAt(0) : -1;
+        var code = codeOfKey(event.key);
+        return code >= 0 ? code : usLayout(event.code, event.shiftKey);
     }
-    function onKey(event)
+    function deliver(code)
     {
-        var code = keyCode(event);
-        if (code < 0) {
-            return;
-        }
-        if (event.key != 'Tab') {
-            event.preventDefault();
-        }
         try {
             _keyPressed(code);
         } catch (thrown) {
@@ -88,16 +101,42 @@ EM_JS(void, listenToWindow, (const char* selector), {
             }
         }
     }
-    function onResize()
+    function onKey(event)
     {
-        var box = canvas.getBoundingClientRect();
-        var width = Math.round(box.width * devicePixelRatio);
-        var height = Math.round(box.height * devicePixelRatio);
+        var code = keyCode(event);
+        if (code < 0) {
+            return;
+        }
+        if (code != named.Tab) {
+            event.preventDefault();
+        }
+        deliver(code);
+    }
+    function pressKey(key)
+    {
+        var code = codeOfKey(key);
+        if (state.listening && code >= 0) {
+            deliver(code);
+        }
+    }
+    function onResize(entries)
+    {
+        var box = entries && entries[0].devicePixelContentBoxSize;
+        if (box) {
+            state.deviceBox = [box[0].inlineSize, box[0].blockSize];
+        }
+        var width = state.deviceBox ? state.deviceBox[0] : 0;
+        var height = state.deviceBox ? state.deviceBox[1] : 0;
+        if (!state.deviceBox) {
+            var edges = canvas.getBoundingClientRect();
+            width = Math.round(edges.right * devicePixelRatio) - Math.round(edges.left * devicePixelRatio);
+            height = Math.round(edges.bottom * devicePixelRatio) - Math.round(edges.top * devicePixelRatio);
+        }
         if (width > 0 && height > 0 && (width != canvas.width || height != canvas.height || !state.sized)) {
             canvas.width = width;
             canvas.height = height;
             state.sized = true;
-            _canvasResized(width, height);
+            _canvasResized();
         }
     }
     function onLost(event)
@@ -115,47 +154,39 @@ EM_JS(void, listenToWindow, (const char* selector), {
     {
         state.ratio.removeEventListener('change', onRatio);
         watchRatio();
-        onResize();
+        onResize(null);
     }
     var observer = new ResizeObserver(onResize);
     try {
         observer.observe(canvas, {box : 'device-pixel-content-box'});
     } catch (unsupported) {
         observer.observe(canvas);
+        watchRatio();
     }
-    watchRatio();
     addEventListener('keydown', onKey);
     canvas.addEventListener('webglcontextlost', onLost);
     canvas.addEventListener('webglcontextrestored', onRestored);
+    Module['pressKey'] = pressKey;
     Module['glutStopListening'] = function()
     {
         state.listening = false;
         observer.disconnect();
-        state.ratio.removeEventListener('change', onRatio);
+        if (state.ratio) {
+            state.ratio.removeEventListener('change', onRatio);
+        }
         removeEventListener('keydown', onKey);
         canvas.removeEventListener('webglcontextlost', onLost);
         canvas.removeEventListener('webglcontextrestored', onRestored);
     };
+    if (Module['onReady']) {
+        Module['onReady']();
+    }
 });
 
 EM_JS(void, stopListening, (), {
     if (Module['glutStopListening']) {
         Module['glutStopListening']();
     }
-});
-
-// Sizes the canvas on the page, in CSS pixels.
-EM_JS(void, sizeCanvas, (const char* selector, int width, int height), {
-    const canvas = document.querySelector(UTF8ToString(selector));
-    canvas.style.width = width + 'px';
-    canvas.style.height = height + 'px';
-});
-
-// Places the canvas in the element that holds it, in CSS pixels from that element's top left corner.
-EM_JS(void, placeCanvas, (const char* selector, int x, int y), {
-    const canvas = document.querySelector(UTF8ToString(selector));
-    canvas.style.left = x + 'px';
-    canvas.style.top = y + 'px';
 });
 
 // Tells the page that its browser offers no WebGL, if the page wants to know.
@@ -205,9 +236,13 @@ EMSCRIPTEN_KEEPALIVE void keyPressed(int code)
 }
 
 // A new size clears the drawing buffer: the frame is drawn again at once, before the browser shows the page with
-// the canvas at its new size, so that no empty or stretched picture is ever seen.
-EMSCRIPTEN_KEEPALIVE void canvasResized(int width, int height)
+// the canvas at its new size, so that no empty or stretched picture is ever seen. The window's size is the drawing
+// buffer's, which a browser may make smaller than the canvas asked for (past the largest it can draw).
+EMSCRIPTEN_KEEPALIVE void canvasResized()
 {
+    int width = 0;
+    int height = 0;
+    emscripten_webgl_get_drawing_buffer_size(window.context, &width, &height);
     if (window.reshape != nullptr) {
         window.reshape(width, height);
     } else {
@@ -229,11 +264,8 @@ void glutInit(int* /*argc*/, char** /*argv*/) { std::atexit(endWindow); }
 
 void glutInitDisplayMode(unsigned int mode) { window.displayMode = mode; }
 
-void glutInitWindowSize(int width, int height)
-{
-    window.requestedWidth = width;
-    window.requestedHeight = height;
-}
+// The page lays the canvas out: its style keeps the window's shape and size, shrunk to the room the page leaves it.
+void glutInitWindowSize(int /*width*/, int /*height*/) {}
 
 void glutInitWindowPosition(int /*x*/, int /*y*/) {}
 
@@ -259,22 +291,7 @@ int glutCreateWindow(const char* /*title*/)
     }
     emscripten_webgl_make_context_current(window.context);
     contextReady();
-    sizeCanvas(kCanvas, window.requestedWidth, window.requestedHeight);
     return 1;
-}
-
-void glutReshapeWindow(int width, int height)
-{
-    if (window.context != 0) {
-        sizeCanvas(kCanvas, width, height);
-    }
-}
-
-void glutPositionWindow(int x, int y)
-{
-    if (window.context != 0) {
-        placeCanvas(kCanvas, x, y);
-    }
 }
 
 void glutDisplayFunc(void (*callback)()) { window.display = callback; }

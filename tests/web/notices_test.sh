@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the notices in the web page's zip against what the page holds: notices_test.sh BUILD_DIR SOURCE_DIR
 # Inside are what wasm-ld's link map shows, and what emcc writes into the page besides: its own JavaScript runtime
-# and libraries, always, and the files the link command hands it with --js-library (none now) and --shell-file.
+# and libraries, always, and the files the link command hands it with --js-library (none now).
 set -uo pipefail
 build=$1
 source=$2
@@ -23,10 +23,8 @@ read -r -a link <"$build/CMakeFiles/orrery.dir/link.txt"
 for ((i = 0; i + 1 < ${#link[@]}; i++)); do
     case ${link[i]} in
     --js-library) inputs+=("index.js($(basename "${link[i + 1]}"))") ;;
-    --shell-file) inputs+=("index.html($(basename "${link[i + 1]}"))") ;;
     esac
 done
-[ ${#inputs[@]} -ge 2 ] || fail "the link command hands emcc no --shell-file: ${link[*]}"
 check_notices "$notices" "$build/orrery.map" "$source/cmake/web-bundled-parts.txt" "$source/LICENSE" "the page" \
     "${inputs[@]}"
 

@@ -19,16 +19,12 @@ extern "C" {
 void glutInit(int* argc, char** argv);
 // Sets the kind of drawing buffer the next window gets.
 void glutInitDisplayMode(unsigned int mode);
-// Sets the size the next window asks for, in CSS pixels.
+// Sets the size the next window asks for; the page's style lays out its canvas, in the window's shape.
 void glutInitWindowSize(int width, int height);
 // Sets where the next window asks to be; a page places its canvas itself.
 void glutInitWindowPosition(int x, int y);
 // Opens the window on the page's canvas with its GL context; returns its number, 1.
 int glutCreateWindow(const char* title);
-// Asks for the window to be resized, in CSS pixels.
-void glutReshapeWindow(int width, int height);
-// Asks for the window to be moved, in CSS pixels from the top left corner of the element that holds the canvas.
-void glutPositionWindow(int x, int y);
 
 // Installs the callback that draws a frame.
 void glutDisplayFunc(void (*callback)(void));
