@@ -52,7 +52,8 @@ export function serveFolder(folder) {
 // Starts a private Xvfb, which says its display through -displayfd; resolves to {display, stop}.
 function startXvfb() {
     return new Promise((resolve, reject) => {
-        const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1600x1200x24', '-nolisten', 'tcp'],
+        // Room for the largest viewport the tests ask for at its pixel ratio: a tablet's 1366 × 1024 at 2.
+        const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '3000x2400x24', '-nolisten', 'tcp'],
                            {stdio: ['ignore', 'pipe', 'ignore']});
         let text = '';
         xvfb.on('error', reject);
@@ -73,11 +74,12 @@ function startXvfb() {
     });
 }
 
-// The browsers, each with what keeps it on loopback and lets it draw WebGL without a GPU.
+// The browsers, each with what keeps it on loopback and lets it draw WebGL without a GPU, and a screen of the given
+// pixels a CSS pixel: a real ratio, as a screen gives it, not an emulated one.
 const kBrowsers = {
     chromium: {
         executable: '/usr/bin/chromium',
-        async launch(profile, {webgl, language}) {
+        async launch(profile, {webgl, wasm, language, ratio}) {
             // Debian's launcher turns on background networking and extensions from /etc/chromium.d: these flags,
             // last, keep the browser on loopback. Chromium's sandbox refuses to run as root.
             const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
@@ -90,8 +92,12 @@ const kBrowsers = {
             if (!webgl) {
                 args.push('--disable-webgl', '--disable-3d-apis');
             }
+            // Without its JIT, as where a browser's security settings turn it off, V8 runs no WebAssembly.
+            if (!wasm) {
+                args.push('--js-flags=--jitless');
+            }
             // Headless, the browser's language sets what the page hears of the user's only through --accept-lang.
-            args.push(`--lang=${language}`, `--accept-lang=${language}`);
+            args.push(`--lang=${language}`, `--accept-lang=${language}`, `--force-device-scale-factor=${ratio}`);
             const browser = await puppeteer.launch({
                 executablePath: this.executable, headless: true, userDataDir: profile, args,
                 defaultViewport: null, protocolTimeout: 60000});
@@ -100,7 +106,7 @@ const kBrowsers = {
     },
     firefox: {
         executable: '/usr/bin/firefox-esr',
-        async launch(profile, {webgl, language}) {
+        async launch(profile, {webgl, wasm, language, ratio}) {
             // Headless Firefox gives no WebGL without a GPU; on an X server it draws through Mesa's llvmpipe.
             const xvfb = await startXvfb();
             try {
@@ -130,7 +136,9 @@ const kBrowsers = {
                         'extensions.update.enabled': false,
                         'webgl.msaa-force': false,
                         'webgl.disabled': !webgl,
+                        'javascript.options.wasm': wasm,
                         'intl.accept_languages': language,
+                        'layout.css.devPixelsPerPx': String(ratio),
                     }});
                 return {browser, stop: xvfb.stop};
             } catch (error) {
@@ -143,24 +151,57 @@ const kBrowsers = {
 
 export const browserNames = Object.keys(kBrowsers);
 
-// Runs body(browser) with the named browser started on a fresh profile, and always ends it; with {webgl: false},
-// a browser that offers no WebGL, and with {language}, one whose user prefers that language (a BCP 47 tag).
-export async function withBrowser(name, body, {webgl = true, language = 'en-US'} = {}) {
-    const kind = kBrowsers[name];
-    if (!kind) {
-        throw new Error(`no browser named ${name}; known: ${browserNames.join(', ')}`);
-    }
-    const profile = mkdtempSync(join(tmpdir(), `orrery-${name}-`));
-    let started = null;
-    try {
-        started = await kind.launch(profile, {webgl, language});
-        return await body(started.browser);
-    } finally {
-        if (started) {
-            await started.browser.close().catch(() => {});
-            await started.stop();
+// The named browser, started on fresh profiles: one for each pixel ratio asked for, started when first asked for,
+// all ended by close(). With {webgl: false}, browsers that offer no WebGL, with {wasm: false}, ones that run no
+// WebAssembly, and with {language}, ones whose user prefers that language (a BCP 47 tag).
+export class Browsers {
+    constructor(name, {webgl = true, wasm = true, language = 'en-US'} = {}) {
+        this.kind = kBrowsers[name];
+        if (!this.kind) {
+            throw new Error(`no browser named ${name}; known: ${browserNames.join(', ')}`);
         }
-        rmSync(profile, {recursive: true, force: true});
+        this.name = name;
+        this.options = {webgl, wasm, language};
+        this.started = new Map();  // ratio -> a promise of {browser, stop, profile}
+    }
+
+    // The browser on a screen of `ratio` device pixels a CSS pixel.
+    async at(ratio = 1) {
+        if (!this.started.has(ratio)) {
+            this.started.set(ratio, (async () => {
+                const profile = mkdtempSync(join(tmpdir(), `orrery-${this.name}-`));
+                try {
+                    return {...await this.kind.launch(profile, {...this.options, ratio}), profile};
+                } catch (error) {
+                    rmSync(profile, {recursive: true, force: true});
+                    throw error;
+                }
+            })());
+        }
+        return (await this.started.get(ratio)).browser;
+    }
+
+    async close() {
+        for (const starting of this.started.values()) {
+            const started = await starting.catch(() => null);
+            if (started) {
+                await started.browser.close().catch(() => {});
+                await started.stop();
+                rmSync(started.profile, {recursive: true, force: true});
+            }
+        }
+        this.started.clear();
+    }
+}
+
+// Runs body(browser) with the named browser started on a fresh profile, at one pixel a CSS pixel, and always ends it;
+// the options are those of Browsers.
+export async function withBrowser(name, body, options = {}) {
+    const browsers = new Browsers(name, options);
+    try {
+        return await body(await browsers.at(1));
+    } finally {
+        await browsers.close();
     }
 }
 
@@ -173,8 +214,11 @@ function probe(wantPixels) {
     const state = {keys: 0, frames: [], firstFrameMs: null, wantPixels, pixels: null, errors: [], waiters: []};
     window.orreryProbe = state;
     window.addEventListener('keydown', () => { state.keys += 1; }, true);
-    window.addEventListener('error', (event) => { state.errors.push(String(event.message)); });
-    window.addEventListener('unhandledrejection', (event) => { state.errors.push(String(event.reason)); });
+    // An error or a rejection counts when the page left it unhandled, as the browser then reports it: once every
+    // listener has had it.
+    const unhandled = (event, what) => setTimeout(() => event.defaultPrevented || state.errors.push(String(what)));
+    window.addEventListener('error', (event) => unhandled(event, event.message));
+    window.addEventListener('unhandledrejection', (event) => unhandled(event, event.reason));
     const wake = () => { state.waiters = state.waiters.filter((waiter) => !waiter()); };
     let ending = false;
     const endFrame = (gl) => {
@@ -222,20 +266,26 @@ export class OrreryPage {
         page.on('pageerror', (error) => this.console.push(`uncaught: ${error.message ?? error}`));
     }
 
-    // Opens the page at the given viewport size (CSS pixels; `device` adds a device pixel ratio and touch, as
-    // puppeteer's viewport takes them) and waits for its first frame, unless told that none will come; `before`, a
-    // function, runs in the page before anything else does.
+    // Opens the page at the given viewport size (CSS pixels; `device` adds touch and a phone's viewport, as
+    // puppeteer's viewport takes them, while the browser's screen gives the pixel ratio) and waits for its first
+    // frame, unless told that none will come; `before`, a function, runs in the page before anything else does.
     static async open(browser, url, width, height, {pixels = true, device = {}, firstFrame = true, before} = {}) {
         const page = await browser.newPage();
-        await page.setViewport({width, height, ...device});
+        // A scale factor of 0 leaves the screen's own.
+        await page.setViewport({width, height, deviceScaleFactor: 0, ...device});
         if (before) {
             await page.evaluateOnNewDocument(before);
         }
         await page.evaluateOnNewDocument(probe, pixels);
         const opened = new OrreryPage(page);
-        await page.goto(url);
-        if (firstFrame) {
-            await opened.waitForFrame(0);
+        try {
+            await page.goto(url);
+            if (firstFrame) {
+                await opened.waitForFrame(0);
+            }
+        } catch (error) {
+            await page.close();
+            throw error;
         }
         return opened;
     }
@@ -308,15 +358,39 @@ export class OrreryPage {
                 await this.fill(true);
                 const after = (await this.frames()).length;
                 await this.giveRoom(width, height);
-                const ratio = await this.page.evaluate(() => devicePixelRatio);
-                frame = await this.waitForFrame(0, after, `(f) => f.width === ${Math.round(width * ratio)} && ` +
-                                                          `f.height === ${Math.round(height * ratio)}`);
+                const [covered, high] = await this.deviceBox();
+                frame = await this.waitForFrame(0, after, `(f) => f.width === ${covered} && f.height === ${high}`);
             } else {
                 await this.press(step.key, step.count);
                 frame = await this.waitForFrame(await this.keysDelivered(), before);
             }
         }
         return frame;
+    }
+
+    // The device pixels the canvas covers on the screen, [width, height], as the browser itself measures them (its
+    // device-pixel-content-box); where the browser does not measure them (Safari), its size in CSS pixels times the
+    // pixel ratio, which must then be whole.
+    deviceBox() {
+        return this.page.evaluate(() => new Promise((resolve, reject) => {
+            const canvas = document.getElementById('canvas');
+            const css = () => {
+                const box = canvas.getBoundingClientRect();
+                const covered = [box.width * devicePixelRatio, box.height * devicePixelRatio];
+                return covered.every(Number.isInteger) ? resolve(covered)
+                                                       : reject(new Error(`the canvas covers ${covered.join('x')} pixels`));
+            };
+            const observer = new ResizeObserver((entries) => {
+                observer.disconnect();
+                const box = entries[0].devicePixelContentBoxSize?.[0];
+                return box ? resolve([box.inlineSize, box.blockSize]) : css();
+            });
+            try {
+                observer.observe(canvas, {box: 'device-pixel-content-box'});
+            } catch {
+                css();
+            }
+        }));
     }
 
     // The room the page leaves the canvas beside or below its controls, in whole CSS pixels, and the viewport's size.

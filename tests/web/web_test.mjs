@@ -6,19 +6,30 @@
 // (the page in a browser without WebGL). Prints one line per case; ends with status 1 when any case failed. Two
 // more groups are no tests: `screenshot` and `phone-screenshot` write the page after y:15 w:8 in a desktop's window
 // or a phone's to DIFFS_DIR (a file name).
-import {readFileSync} from 'node:fs';
+import {cpSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {fileURLToPath, pathToFileURL} from 'node:url';
 
-import {OrreryPage, serveFolder, withBrowser} from './browser.mjs';
+import {Browsers, OrreryPage, serveFolder} from './browser.mjs';
 import {compareWithStored, kOtherRenderer, readPng, storedStates} from './pictures.mjs';
 import {readTolerance} from './states.mjs';
 
 const [browserName, group, pageDir, picturesDir, diffsDir] = process.argv.slice(2);
 const kWidth = 1000;  // CSS pixels, the size the program asks for
 const kHeight = 700;
+// The desktop's pictures at the sizes a canvas covers at pixel ratios that are not whole, made by scripts/pictures as
+// NAME-WIDTHxHEIGHT.png: the stored state NAME in a window of that size.
+const webPicturesDir = fileURLToPath(new URL('pictures', import.meta.url));
+// How far the page's picture at R pixels a CSS pixel may stray from the desktop's at that size: as another renderer's
+// may at one pixel a CSS pixel, with R times the pixels beyond the levels, for every outline is R times as long.
+const scaledTolerance = (ratio) => ({...kOtherRenderer, budget: Math.ceil(kOtherRenderer.budget * ratio)});
 // A desktop browser's window with room for the canvas at that size and the page's controls below it (CSS pixels).
 const kDesktop = [1280, 900];
 
 class Failure extends Error {}
+// A case that cannot be run in this browser, and why.
+class Skip extends Error {}
 
 function check(condition, message) {
     if (!condition) {
@@ -39,14 +50,15 @@ function storedPicture(state, seen) {
     return {expected: readPng(`${picturesDir}/${state}.png`), tolerance: kOtherRenderer, at: ''};
 }
 
-// Every stored state, replayed on a page at one pixel a CSS pixel and at two.
-async function pictures(browser, url) {
+// Every stored state, replayed on a page at one pixel a CSS pixel and at two, or at the ratios given.
+async function pictures(browsers, url, ratios = [1, 2]) {
     const failures = [];
-    for (const ratio of [1, 2]) {
+    for (const ratio of ratios) {
         for (const state of storedStates(picturesDir)) {
-            const page = await OrreryPage.open(browser, url, ...kDesktop, {device: {deviceScaleFactor: ratio}});
             const at = ratio === 1 ? '' : ` at ${ratio} pixels a CSS pixel`;
+            let page = null;
             try {
+                page = await OrreryPage.open(await browsers.at(ratio), url, ...kDesktop);
                 await page.replay(state.steps);
                 const seen = await page.picture();
                 const {expected, tolerance} = storedPicture(state.name, seen);
@@ -61,7 +73,7 @@ async function pictures(browser, url) {
                 console.log(`FAIL ${state.name}${at}: ${error.message.split('\n')[0]}`);
                 failures.push(`${state.name}${at}`);
             } finally {
-                await page.page.close();
+                await page?.page.close();
             }
         }
     }
@@ -79,28 +91,41 @@ function fitted(room) {
 }
 
 // Checks that the canvas takes the room the page leaves it, up to 1000 × 700 unless it fills the room, without
-// scrolling the page, and that its drawing buffer, and the frame drawn after `after` frames, have as many pixels as
-// it covers on the screen: its size in CSS pixels times the device's pixels per CSS pixel, to the nearest pixel.
-async function checkCanvasSize(page, after, fill, where) {
+// scrolling the page, and that its drawing buffer, the frame drawn after `after` frames and GL's viewport in it have
+// exactly as many pixels as the canvas covers on the screen: the device pixels the browser measures under it (its
+// device-pixel-content-box), and where given, the `expected` figures. Returns that frame, the last the page drew
+// once it had drawn one after `after`.
+async function checkCanvasSize(page, after, fill, where, expected) {
     const room = await page.room();
     const [width, height] = fill ? [room.width, room.height] : fitted(room);
     check(fill ? width > kWidth && height > kHeight : width <= kWidth && height <= kHeight,
           `${where} the page leaves the canvas ${room.width}x${room.height}`);
-    const ratio = await page.page.evaluate(() => devicePixelRatio);
-    const buffer = [Math.round(width * ratio), Math.round(height * ratio)];
-    const frame = await page.waitForFrame(0, after, `(f) => f.width === ${buffer[0]} && f.height === ${buffer[1]}`);
+    const covered = await page.deviceBox();
+    if (expected) {
+        check(covered.join('x') === expected.join('x'),
+              `${where} the canvas covers ${covered.join('x')} device pixels, expected ${expected.join('x')}`);
+    }
+    const frame = (await page.framesUntilIdle(after)).at(-1);
     const shown = await page.page.evaluate(() => {
         const canvas = document.getElementById('canvas');
         const box = canvas.getBoundingClientRect();
+        const gl = canvas.getContext('webgl');
         return {width: box.width, height: box.height, buffer: [canvas.width, canvas.height],
+                drawn: [gl.drawingBufferWidth, gl.drawingBufferHeight], viewport: [...gl.getParameter(gl.VIEWPORT)],
                 scrolls: document.scrollingElement.scrollHeight > window.innerHeight ||
                          document.scrollingElement.scrollWidth > window.innerWidth};
     });
-    check(shown.width === width && shown.height === height && shown.buffer[0] === buffer[0] &&
-          shown.buffer[1] === buffer[1] && !shown.scrolls,
-          `${where} the canvas shows ${shown.width}x${shown.height} with a ${shown.buffer.join('x')} buffer` +
-          `${shown.scrolls ? ' and scrolls' : ''}, expected ${width}x${height} with a ${buffer.join('x')} one`);
-    check(frame.width === buffer[0] && frame.height === buffer[1], `${where} the frame was drawn at another size`);
+    check(shown.width === width && shown.height === height && !shown.scrolls,
+          `${where} the canvas shows ${shown.width}x${shown.height}${shown.scrolls ? ' and scrolls' : ''}, ` +
+          `expected ${width}x${height}`);
+    check(shown.buffer.join('x') === covered.join('x') && shown.drawn.join('x') === covered.join('x'),
+          `${where} the canvas has a ${shown.buffer.join('x')} buffer (drawn ${shown.drawn.join('x')}) where it ` +
+          `covers ${covered.join('x')} device pixels`);
+    check(shown.viewport.join(' ') === `0 0 ${covered.join(' ')}`,
+          `${where} GL's viewport is ${shown.viewport.join(' ')} in a ${covered.join('x')} buffer`);
+    check(frame.width === covered[0] && frame.height === covered[1],
+          `${where} the frame was drawn at ${frame.width}x${frame.height}`);
+    return frame;
 }
 
 // The cases of the page group, each on a fresh page.
@@ -134,29 +159,81 @@ const kPageCases = {
                                                      [...kDesktop, false]]) {
             const after = (await page.frames()).length;
             await page.fill(fill);
-            await page.page.setViewport({width: viewWidth, height: viewHeight});
+            await page.page.setViewport({...page.page.viewport(), width: viewWidth, height: viewHeight});
             await checkCanvasSize(page, after, fill, `in a ${viewWidth}x${viewHeight} viewport${fill ? ' (fill)' : ''}`);
         }
     },
 
-    async 'the canvas is drawn at the screen\'s pixels under it, whatever their size'(page) {
-        // The device's pixels per CSS pixel, and whether the page fills the viewport, each on a page opened so.
-        for (const [ratio, fill] of [[2, false], [3, false], [1.5, false], [2.625, false], [2, true]]) {
-            const scaled = await OrreryPage.open(page.page.browser(), page.page.url(), ...kDesktop,
-                                                 {pixels: false, device: {deviceScaleFactor: ratio}});
+    async 'the canvas is drawn at exactly the screen\'s pixels under it, whatever their size'(page, browsers) {
+        // Each on a screen of that many pixels a CSS pixel, in a viewport of that size (CSS pixels), filling it or not;
+        // with, where the canvas stands at a fraction of a device pixel, the device pixels it covers there and the
+        // desktop's picture at that size. Firefox measures in sixtieths of a CSS pixel, and makes a device pixel a
+        // whole number of them: at 2.625 its ratio is 60/23.
+        const at2625 = {chromium: [2625, 1837], firefox: [2609, 1826]}[browserName];
+        for (const [ratio, view, fill, covers] of [[2, kDesktop, false], [3, kDesktop, false], [2, kDesktop, true],
+                                                   [1.5, [393, 851], false, [590, 412]],
+                                                   [2.625, [1100, 850], false, at2625]]) {
+            const where = `at ${ratio} pixels a CSS pixel in a ${view.join('x')} viewport${fill ? ' (fill)' : ''}`;
+            const scaled = await OrreryPage.open(await browsers.at(ratio), page.page.url(), ...view);
             try {
                 const after = (await scaled.frames()).length;
                 await scaled.fill(fill);
-                await checkCanvasSize(scaled, fill ? after : 0, fill,
-                                      `at ${ratio} pixels a CSS pixel${fill ? ' (fill)' : ''}`);
+                await checkCanvasSize(scaled, fill ? after : 0, fill, where, covers);
+                if (covers) {
+                    const picture = `rest-${covers.join('x')}`;
+                    const result = compareWithStored(await scaled.picture(), readPng(`${webPicturesDir}/${picture}.png`),
+                                                     scaledTolerance(ratio), `${diffsDir}/${browserName}-${picture}`);
+                    check(result.ok, `${where}: not the picture of ${picture}: ${result.message}`);
+                }
             } finally {
                 await scaled.page.close();
             }
         }
     },
 
-    async 'a lost context comes back with the state kept, and the next key draws its state'(page) {
-        const lit = await OrreryPage.open(page.page.browser(), page.page.url(), ...kDesktop);
+    async 'a panel that grows without a resize leaves the canvas whole, beside it, drawn again'(page) {
+        // The controls' panel made taller as a longer translation or a larger text makes it, while the window keeps
+        // its size: an element added to it, then its text twice as large.
+        for (const [what, grow] of [['an element added to the panel', () => {
+                                        const added = document.createElement('p');
+                                        added.textContent = 'A longer line of words, as another language may need.';
+                                        added.style.height = '120px';
+                                        document.getElementById('panel').append(added);
+                                    }],
+                                    ['the panel\'s text twice as large', () => {
+                                        document.getElementById('panel').style.fontSize = '30px';
+                                    }]]) {
+            const after = (await page.frames()).length;
+            const before = await page.page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().height);
+            await page.page.evaluate(grow);
+            await checkCanvasSize(page, after, false, `with ${what}:`);
+            // The canvas is where the user sees it: at every point of a 9 × 9 grid over it, nothing else is on top.
+            const seen = await page.page.evaluate(() => {
+                const canvas = document.getElementById('canvas');
+                const stage = document.getElementById('stage').getBoundingClientRect();
+                const box = canvas.getBoundingClientRect();
+                const hidden = [];
+                for (let i = 0; i < 9; ++i) {
+                    for (let j = 0; j < 9; ++j) {
+                        const [x, y] = [box.left + (i + 0.5) * box.width / 9, box.top + (j + 0.5) * box.height / 9];
+                        const found = document.elementFromPoint(x, y);
+                        if (found !== canvas) {
+                            hidden.push(`(${x.toFixed(0)}, ${y.toFixed(0)}) under ${found?.localName ?? 'nothing'}`);
+                        }
+                    }
+                }
+                return {hidden, height: box.height,
+                        inside: box.top >= stage.top && box.bottom <= stage.bottom && box.left >= stage.left &&
+                                box.right <= stage.right};
+            });
+            check(seen.height < before, `with ${what}: the canvas stayed ${seen.height} high`);
+            check(seen.inside && seen.hidden.length === 0,
+                  `with ${what}: ${seen.hidden.length} of 81 points of the canvas are hidden: ${seen.hidden.join(', ')}`);
+        }
+    },
+
+    async 'a lost context comes back with the state kept, and the next key draws its state'(page, browsers) {
+        const lit = await OrreryPage.open(await browsers.at(1), page.page.url(), ...kDesktop);
         try {
             await lit.press('y');
             await lit.waitForFrame(await lit.keysDelivered());
@@ -182,6 +259,76 @@ const kPageCases = {
         }
     },
 
+    async 'a letter key under an input method or another script\'s layout draws what the US layout\'s would'(
+        page, browsers) {
+        if (browserName !== 'chromium') {
+            // WebDriver's key actions name a key by the character it types, and the browser then makes up its code.
+            throw new Skip('only the DevTools protocol sends a key with a code and a key of its own choosing');
+        }
+        // The events a Korean keyboard's D and Y keys give: in Hangul mode its input method says "Process" (key code
+        // 229); the Korean layout alone types the key's jamo.
+        const kEvents = [
+            ['Hangul mode\'s D', {key: 'Process', code: 'KeyD', windowsVirtualKeyCode: 229}, 'spin-forward'],
+            ['the layout\'s ㅇ on D', {key: 'ㅇ', code: 'KeyD', text: 'ㅇ', windowsVirtualKeyCode: 68}, 'spin-forward'],
+            ['Hangul mode\'s Shift+Y', {key: 'Process', code: 'KeyY', windowsVirtualKeyCode: 229, modifiers: 8},
+             'orbit-back'],
+            ['the layout\'s Shift+ㅛ on Y', {key: 'ㅛ', code: 'KeyY', text: 'ㅛ', windowsVirtualKeyCode: 89, modifiers: 8},
+             'orbit-back'],
+        ];
+        for (const [what, event, state] of kEvents) {
+            const korean = await OrreryPage.open(await browsers.at(1), page.page.url(), ...kDesktop);
+            try {
+                const session = await korean.page.createCDPSession();
+                const seen = await exactlyOneFrame(korean, what, async () => {
+                    await session.send('Input.dispatchKeyEvent', {type: event.text ? 'keyDown' : 'rawKeyDown', ...event});
+                    await session.send('Input.dispatchKeyEvent', {type: 'keyUp', ...event, text: undefined});
+                });
+                checkPicture(seen, state, `korean-${event.code}-${event.key}`);
+            } finally {
+                await korean.page.close();
+            }
+        }
+    },
+
+    async 'a program that does not load or will not run: the picture\'s place says so, the controls are off'(page,
+                                                                                                      browsers) {
+        // The page's folder with its program missing, served as the page is; and the page in a browser that runs no
+        // WebAssembly (as Safari in Lockdown Mode, or a browser with its JavaScript compiler turned off).
+        const folder = mkdtempSync(join(tmpdir(), 'orrery-page-'));
+        cpSync(pageDir, folder, {recursive: true});
+        rmSync(`${folder}/index.js`);
+        const server = await serveFolder(folder);
+        const noWasm = new Browsers(browserName, {wasm: false});
+        try {
+            for (const [what, browser, url, says] of [
+                ['with index.js missing', await browsers.at(1), server.url, /did not load/],
+                ['in a browser without WebAssembly', await noWasm.at(1), page.page.url(), /would not run/]]) {
+                const broken = await OrreryPage.open(browser, url, ...kDesktop, {pixels: false, firstFrame: false});
+                try {
+                    await broken.page.waitForFunction(() => document.documentElement.classList.contains('failed'),
+                                                      {timeout: 30000});
+                    const seen = await broken.page.evaluate(() => ({
+                        text: document.getElementById('failed').innerText,
+                        canvas: document.getElementById('canvas').getClientRects().length > 0,
+                        enabled: [...document.querySelectorAll('#panel button')].filter((b) => !b.disabled)
+                            .map((b) => b.dataset.key ?? b.id)}));
+                    check(says.test(seen.text), `${what} the page says "${seen.text}"`);
+                    check(!seen.canvas, `${what} the empty canvas is still shown`);
+                    check(seen.enabled.length === 0, `${what} controls that can do nothing are on: ${seen.enabled}`);
+                    // The browser's own line on the file it did not find is no fault of the page's.
+                    const troubles = (await broken.troubles()).filter((line) => !/Failed to load resource/.test(line));
+                    check(troubles.length === 0, `${what} the page reported: ${troubles.join(' | ')}`);
+                } finally {
+                    await broken.page.close();
+                }
+            }
+        } finally {
+            await noWasm.close();
+            await server.close();
+            rmSync(folder, {recursive: true, force: true});
+        }
+    },
+
     async 'Escape ends the program and the page says how to start it again'(page) {
         await page.press('Escape');
         await page.page.waitForFunction(() => document.documentElement.classList.contains('ended'), {timeout: 30000});
@@ -192,16 +339,20 @@ const kPageCases = {
     },
 };
 
-async function pageCases(browser, url) {
+async function pageCases(browsers, url) {
     const failures = [];
     for (const [name, body] of Object.entries(kPageCases)) {
-        const page = await OrreryPage.open(browser, url, ...kDesktop, {pixels: false});
+        const page = await OrreryPage.open(await browsers.at(1), url, ...kDesktop, {pixels: false});
         try {
-            await body(page);
+            await body(page, browsers);
             const troubles = await page.troubles();
             check(troubles.length === 0, `the page reported: ${troubles.join(' | ')}`);
             console.log(`ok   ${name}`);
         } catch (error) {
+            if (error instanceof Skip) {
+                console.log(`skip ${name}: ${error.message}`);
+                continue;
+            }
             // A frame that never came fails the case as a wrong one does.
             console.log(`FAIL ${name}: ${error.message.split('\n')[0]}`);
             failures.push(name);
@@ -213,10 +364,10 @@ async function pageCases(browser, url) {
 }
 
 // The viewports the controls are tried at: CSS pixels, with the device pixel ratio and touch of the device.
-const kPhoneUpright = [390, 844, {device: {deviceScaleFactor: 3, hasTouch: true, isMobile: true}}];
-const kPhoneSideways = [844, 390, {device: {deviceScaleFactor: 3, hasTouch: true, isMobile: true}}];
+const kPhoneUpright = [390, 844, {ratio: 3, device: {hasTouch: true, isMobile: true}}];
+const kPhoneSideways = [844, 390, {ratio: 3, device: {hasTouch: true, isMobile: true}}];
 // A tablet held sideways, with room for the canvas at 1000 × 700, so that its pictures are the stored ones.
-const kTablet = [1366, 1024, {device: {deviceScaleFactor: 2, hasTouch: true, isMobile: true}}];
+const kTablet = [1366, 1024, {ratio: 2, device: {hasTouch: true, isMobile: true}}];
 const kRepeatDelayAtLeast = 400;  // ms before the first repeat: the page waits 500
 const kRepeatsAfterRelease = 10;  // repeat intervals (1/30 s) watched for a repeat after a release
 
@@ -337,8 +488,9 @@ async function holdAndLetGo(page, key, point, down, up) {
 
 // The boxes of the room the page leaves the canvas, of the canvas and of every control shown, in CSS pixels; whether
 // the page scrolls; how many lines each control's label takes; whether the page offers to fill the window.
-function measureLayout(page) {
-    return page.page.evaluate(() => {
+async function measureLayout(page) {
+    const covered = await page.deviceBox();
+    const layout = await page.page.evaluate(() => {
         const box = (element) => {
             const {left, top, right, bottom, width, height} = element.getBoundingClientRect();
             return {left, top, right, bottom, width, height};
@@ -360,6 +512,7 @@ function measureLayout(page) {
                                     lines: (element.querySelector('[data-words]') ?? element).getClientRects().length})),
         };
     });
+    return {...layout, canvas: {...layout.canvas, covered}};
 }
 
 // The figures of the page's layout: the canvas keeps the program's window shape, 1000 : 700, at that size or shrunk
@@ -391,9 +544,9 @@ function checkLayout(layout, where, expected) {
     check(Math.abs(canvas.left - stage.left - (room.width - canvas.width) / 2) <= 0.5 &&
           Math.abs(canvas.top - stage.top - (room.height - canvas.height) / 2) <= 0.5,
           `${where}: the canvas is not in the middle of its room`);
-    check(Math.round(canvas.width * view.ratio) === canvas.buffer[0] &&
-          Math.round(canvas.height * view.ratio) === canvas.buffer[1],
-          `${where}: the canvas has a ${canvas.buffer.join('x')} buffer at ${view.ratio} pixels a CSS pixel`);
+    check(canvas.buffer.join('x') === canvas.covered.join('x'),
+          `${where}: the canvas has a ${canvas.buffer.join('x')} buffer at ${view.ratio} pixels a CSS pixel, where it ` +
+          `covers ${canvas.covered.join('x')}`);
     check(layout.fillOffered === (canvas.width !== room.width || canvas.height !== room.height),
           `${where}: filling the window is ${layout.fillOffered ? '' : 'not '}offered with the canvas ` +
           `${canvas.width}x${canvas.height} in a ${room.width}x${room.height} room`);
@@ -418,10 +571,10 @@ const layoutLine = (layout) => `canvas ${layout.canvas.width}x${layout.canvas.he
 
 // Presses each stepping control once from rest, on a fresh page each, and compares with the stored state; each at
 // another of its points.
-async function pressEachOnce(browser, url, how, viewport) {
+async function pressEachOnce(browsers, url, how, viewport) {
     const cases = [['d', 'spin-forward'], ['D', 'spin-back'], ['y', 'orbit-forward'], ['Y', 'orbit-back']];
     for (const [i, [key, state]] of cases.entries()) {
-        await withPage(browser, url, viewport, async (page) => {
+        await withPage(browsers, url, viewport, async (page) => {
             const points = await pointsOf(page, key);
             const point = points[(i + (how === 'mouse' ? cases.length : 0)) % points.length];
             const seen = await exactlyOneFrame(page, `a ${how} press of ${key} at its ${point.name}`,
@@ -456,17 +609,17 @@ async function holdAtEveryPoint(page, how, key, leave) {
 
 // The cases of the controls group by mouse and keys, in every browser: each opens its own pages.
 const kControlCases = {
-    async 'a click on a control draws the state its key does, in one frame'(browser, url) {
-        await pressEachOnce(browser, url, 'mouse', kDesktop);
+    async 'a click on a control draws the state its key does, in one frame'(browsers, url) {
+        await pressEachOnce(browsers, url, 'mouse', kDesktop);
     },
 
     async 'holding the mouse button anywhere on a control repeats it after a delay; letting go or leaving stops it'(
-        browser, url) {
-        await withPage(browser, url, kDesktop, (page) => holdAtEveryPoint(page, 'mouse', 'Y', (i) => i % 2 === 1));
+        browsers, url) {
+        await withPage(browsers, url, kDesktop, (page) => holdAtEveryPoint(page, 'mouse', 'Y', (i) => i % 2 === 1));
     },
 
-    async 'Tab reaches the controls, Enter and Space press them once, other keys reach the program'(browser, url) {
-        await withPage(browser, url, kDesktop, async (page) => {
+    async 'Tab reaches the controls, Enter and Space press them once, other keys reach the program'(browsers, url) {
+        await withPage(browsers, url, kDesktop, async (page) => {
             await page.press('Tab');
             await page.waitForFrame(await page.keysDelivered());
             const focused = () => page.page.evaluate(() => document.activeElement?.dataset?.key ?? null);
@@ -487,10 +640,10 @@ const kControlCases = {
 
 // The cases by touch, through the DevTools protocol's touch input: Chromium's only.
 const kTouchCases = {
-    async 'a tap on a control draws the state its key does, in one frame'(browser, url) {
-        await pressEachOnce(browser, url, 'touch', kTablet);
+    async 'a tap on a control draws the state its key does, in one frame'(browsers, url) {
+        await pressEachOnce(browsers, url, 'touch', kTablet);
         // a and w have no state of their own stored: the taps of a stored state that needs them.
-        await withPage(browser, url, kTablet, async (page) => {
+        await withPage(browsers, url, kTablet, async (page) => {
             const mixed = storedStates(picturesDir).find((state) => state.name === 'mixed');
             const keys = mixed.steps.flatMap(({key, count}) => Array(count).fill(key));
             // Each tap at the next point of its control.
@@ -510,8 +663,8 @@ const kTouchCases = {
         });
     },
 
-    async 'a tap outside the controls draws no frame'(browser, url) {
-        await withPage(browser, url, kPhoneUpright, async (page) => {
+    async 'a tap outside the controls draws no frame'(browsers, url) {
+        await withPage(browsers, url, kPhoneUpright, async (page) => {
             const panel = await (await page.page.$('#panel')).boundingBox();
             for (const [what, point] of [['a tap on the canvas', await middleOf(page, '#canvas')],
                                          ['a tap beside the controls', {x: panel.x + 2, y: panel.y + 2}]]) {
@@ -521,18 +674,18 @@ const kTouchCases = {
     },
 
     async 'holding a control by touch anywhere on it repeats it after a delay; letting go or leaving stops it'(
-        browser, url) {
-        await withPage(browser, url, kPhoneUpright, async (page) => {
+        browsers, url) {
+        await withPage(browsers, url, kPhoneUpright, async (page) => {
             await holdAtEveryPoint(page, 'touch', 'd', () => false);
             await holdAtEveryPoint(page, 'touch', 'y', () => true);
         });
     },
 
-    async 'a turn reshapes; a double tap or a swipe on the picture or the controls neither zooms nor scrolls'(browser,
-                                                                                                          url) {
+    async 'a turn reshapes; a double tap or a swipe on the picture or the controls neither zooms nor scrolls'(browsers,
+                                                                                                           url) {
         // (Headless, the browser zooms for no pinch at all, so that zooming is checked by what the page lets touches
         // do: see the layout group.)
-        await withPage(browser, url, kPhoneUpright, async (page) => {
+        await withPage(browsers, url, kPhoneUpright, async (page) => {
             const after = (await page.frames()).length;
             await page.page.setViewport({...page.page.viewport(), width: kPhoneSideways[0], height: kPhoneSideways[1]});
             await page.waitForFrame(0, after, `(f) => f.width > f.height`);
@@ -550,8 +703,8 @@ const kTouchCases = {
         });
     },
 
-    async 'Quit ends the program; the controls say so and start it again'(browser, url) {
-        await withPage(browser, url, kPhoneUpright, async (page) => {
+    async 'Quit ends the program; the controls say so and start it again'(browsers, url) {
+        await withPage(browsers, url, kPhoneUpright, async (page) => {
             await kPressers.touch(page, (await pointsOf(page, 'Escape'))[2]);
             await page.page.waitForFunction(() => document.documentElement.classList.contains('ended'),
                                             {timeout: 30000});
@@ -566,8 +719,8 @@ const kTouchCases = {
 
 // Runs body(page) on a fresh page of the program at the viewport [width, height, options], and closes it; what the
 // page reported that was no ordinary log line fails the case.
-async function withPage(browser, url, [width, height, options = {}], body) {
-    const page = await OrreryPage.open(browser, url, width, height, options);
+async function withPage(browsers, url, [width, height, options = {}], body) {
+    const page = await OrreryPage.open(await browsers.at(options.ratio), url, width, height, options);
     try {
         await body(page);
         const troubles = await page.troubles();
@@ -577,13 +730,13 @@ async function withPage(browser, url, [width, height, options = {}], body) {
     }
 }
 
-async function controlCases(browser, url) {
+async function controlCases(browsers, url) {
     const failures = [];
     const cases = {...(browserName === 'chromium' ? kTouchCases : {}), ...kControlCases};
     for (const [name, body] of Object.entries(cases)) {
         const started = performance.now();
         try {
-            await body(browser, url);
+            await body(browsers, url);
             console.log(`ok   ${name} (${((performance.now() - started) / 1000).toFixed(1)} s)`);
         } catch (error) {
             // A frame that never came fails the case as a wrong one does.
@@ -596,16 +749,16 @@ async function controlCases(browser, url) {
 
 // The page after y:15 w:8, in a desktop's window or on a phone held upright (at one pixel per CSS pixel, to keep the
 // file small).
-async function screenshot(browser, url, [width, height, options = {}] = kDesktop) {
-    const page = await OrreryPage.open(browser, url, width, height, {...options, pixels: false});
+async function screenshot(browsers, url, [width, height, options = {}] = kDesktop) {
+    const page = await OrreryPage.open(await browsers.at(options.ratio), url, width, height, {...options, pixels: false});
     await page.replay([{key: 'y', count: 15}, {key: 'w', count: 8}]);
     await page.page.screenshot({path: diffsDir});
     console.log(`wrote ${diffsDir}`);
     return [];
 }
 
-const phoneScreenshot = (browser, url) => screenshot(
-    browser, url, [kPhoneUpright[0], kPhoneUpright[1], {device: {...kPhoneUpright[2].device, deviceScaleFactor: 1}}]);
+const phoneScreenshot = (browsers, url) => screenshot(
+    browsers, url, [kPhoneUpright[0], kPhoneUpright[1], {...kPhoneUpright[2], ratio: 1}]);
 
 // The words the page shows in each language, written here: a few labels, and what it says when the program ends by
 // the key or by the control. The key letters are the keys in either.
@@ -627,17 +780,18 @@ const kLayouts = [
 
 // The page as its visitors find it, in the browser's language (`layout-en` or `layout-ko`): its layout at each
 // viewport, its words, the end, zooming, and a quiet console.
-async function layoutCases(browser, url, language) {
+async function layoutCases(browsers, url, language) {
     const words = kWords[language];
     const cases = {
         async 'the canvas keeps the window\'s shape on whole pixels, with the controls beside it, at every viewport'() {
             for (const [where, width, height, ratio, expected] of kLayouts) {
-                await withPage(browser, url, [width, height, {device: {deviceScaleFactor: ratio}}], async (page) => {
+                await withPage(browsers, url, [width, height, {ratio}], async (page) => {
                     const layout = await measureLayout(page);
                     console.log(`     ${where} ${width}x${height} at ${ratio}: ${layoutLine(layout)}`);
                     checkLayout(layout, where, expected);
                     await page.fill(true);
-                    await page.waitForFrame(0, 0, `(f) => f.width === ${Math.round(Math.floor(layout.stage.width) * ratio)}`);
+                    const [covered, high] = await page.deviceBox();
+                    await page.waitForFrame(0, 0, `(f) => f.width === ${covered} && f.height === ${high}`);
                     const filled = await measureLayout(page);
                     check(filled.canvas.width === Math.floor(filled.stage.width) &&
                           filled.canvas.height === Math.floor(filled.stage.height),
@@ -646,7 +800,7 @@ async function layoutCases(browser, url, language) {
                 });
             }
             // A room of the window's shape: filling it would change nothing, and is not offered.
-            await withPage(browser, url, [...kDesktop], async (page) => {
+            await withPage(browsers, url, [...kDesktop], async (page) => {
                 await page.giveRoom(700, 490);
                 await page.waitForFrame(0, 0, '(f) => f.width === 700 && f.height === 490');
                 const layout = await measureLayout(page);
@@ -656,7 +810,7 @@ async function layoutCases(browser, url, language) {
         },
 
         async 'the page speaks the browser\'s language; the title and the key letters stay'() {
-            await withPage(browser, url, [...kDesktop], async (page) => {
+            await withPage(browsers, url, [...kDesktop], async (page) => {
                 const seen = await page.page.evaluate(() => ({
                     lang: document.documentElement.lang, title: document.title,
                     labels: Object.fromEntries([...document.querySelectorAll('#keys button')].map(
@@ -682,7 +836,7 @@ async function layoutCases(browser, url, language) {
                                           const point = (await pointsOf(page, 'Escape'))[0];
                                           await page.page.mouse.click(point.x, point.y);
                                       }]]) {
-                await withPage(browser, url, [390, 844, {device: {deviceScaleFactor: 3}}], async (page) => {
+                await withPage(browsers, url, [390, 844, {ratio: 3}], async (page) => {
                     await end(page);
                     await page.page.waitForFunction(() => document.documentElement.classList.contains('ended'),
                                                     {timeout: 30000});
@@ -706,7 +860,7 @@ async function layoutCases(browser, url, language) {
         },
 
         async 'the page may be zoomed, but not by a touch on the picture or the controls'() {
-            await withPage(browser, url, [...kDesktop], async (page) => {
+            await withPage(browsers, url, [...kDesktop], async (page) => {
                 const seen = await page.page.evaluate(() => ({
                     viewport: document.querySelector('meta[name=viewport]')?.content ?? '',
                     touch: Object.fromEntries(['html', 'body', '#stage', '#canvas', '#panel', '#keys button'].map(
@@ -722,12 +876,12 @@ async function layoutCases(browser, url, language) {
         },
 
         async 'the console stays quiet while the page loads and draws'() {
-            await withPage(browser, url, [...kDesktop], async (page) => {
+            await withPage(browsers, url, [...kDesktop], async (page) => {
                 for (const key of ['d', 'y', 'a', 'w', 'x']) {
                     await page.press(key);
                 }
                 await page.waitForFrame(await page.keysDelivered());
-                await page.page.setViewport({width: 900, height: 700});
+                await page.page.setViewport({...page.page.viewport(), width: 900, height: 700});
                 await page.framesUntilIdle((await page.frames()).length - 1);
                 const noisy = page.console.filter((line) => !/^(log|info|debug):/.test(line));
                 check(noisy.length === 0, `the console has: ${noisy.join(' | ')}`);
@@ -749,8 +903,8 @@ async function layoutCases(browser, url, language) {
 
 // In a browser without WebGL: the page says that it needs WebGL, its controls are off, and nothing is thrown nor
 // says that the program ended, whatever is pressed.
-async function noWebGL(browser, url) {
-    const page = await OrreryPage.open(browser, url, ...kDesktop, {pixels: false, firstFrame: false});
+async function noWebGL(browsers, url) {
+    const page = await OrreryPage.open(await browsers.at(1), url, ...kDesktop, {pixels: false, firstFrame: false});
     try {
         await page.page.waitForFunction(() => document.documentElement.classList.contains('no-webgl'),
                                         {timeout: 30000});
@@ -784,9 +938,12 @@ async function noWebGL(browser, url) {
     }
 }
 
-const kGroups = {pictures, page: pageCases, controls: controlCases, 'no-webgl': noWebGL,
-                 'layout-en': (browser, url) => layoutCases(browser, url, 'en'),
-                 'layout-ko': (browser, url) => layoutCases(browser, url, 'ko'), screenshot,
+// The page opened from disk, as a visitor opens the unpacked zip's index.html with a double click: every stored state.
+const fromDisk = (browsers) => pictures(browsers, pathToFileURL(`${pageDir}/index.html`).href, [1]);
+
+const kGroups = {pictures, page: pageCases, controls: controlCases, 'no-webgl': noWebGL, disk: fromDisk,
+                 'layout-en': (browsers, url) => layoutCases(browsers, url, 'en'),
+                 'layout-ko': (browsers, url) => layoutCases(browsers, url, 'ko'), screenshot,
                  'phone-screenshot': phoneScreenshot};
 // The language each group's browser prefers.
 const kLanguages = {'layout-ko': 'ko'};
@@ -798,11 +955,16 @@ async function main() {
     readFileSync(`${pageDir}/index.html`);
     const server = await serveFolder(pageDir);
     try {
-        const failures = await withBrowser(browserName, (browser) => kGroups[group](browser, server.url),
-                                           {webgl: group !== 'no-webgl', language: kLanguages[group] ?? 'en-US'});
-        if (failures.length > 0) {
-            console.log(`${browserName}: ${failures.length} failed: ${failures.join(', ')}`);
-            process.exitCode = 1;
+        const browsers = new Browsers(browserName, {webgl: group !== 'no-webgl',
+                                                    language: kLanguages[group] ?? 'en-US'});
+        try {
+            const failures = await kGroups[group](browsers, server.url);
+            if (failures.length > 0) {
+                console.log(`${browserName}: ${failures.length} failed: ${failures.join(', ')}`);
+                process.exitCode = 1;
+            }
+        } finally {
+            await browsers.close();
         }
     } finally {
         await server.close();
