@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "scene/scene_view.h"
 #include "shell/window.h"
 
 namespace {
@@ -22,9 +23,31 @@ EM_JS(void, namePage, (const char* cp949, int length, const char* icon), {
     link.href = UTF8ToString(icon);
 });
 
+// Tells the page what the picture shows (Module.onScene), for the words it gives the picture.
+EM_JS(void, tellPage, (int spinDeg, int orbitDeg, bool atStart, double cameraDistance, int side), {
+    if (Module['onScene']) {
+        Module['onScene']({firstPlanetSpinDeg : spinDeg, firstPlanetOrbitDeg : orbitDeg, atStart : atStart,
+                           cameraDistance : cameraDistance, camera : ['in front', 'inside', 'behind'][side]});
+    }
+});
+
+// Lets the page ask, as Module.describeScene(), what the picture shows now.
+EM_JS(void, offerDescription, (), { Module['describeScene'] = _describeScene; });
+
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void describeScene()
+{
+    const SceneView view = viewOf(sceneState);
+    tellPage(view.firstPlanetSpinDeg, view.firstPlanetOrbitDeg, view.atStart,
+             static_cast<double>(view.cameraDistance), static_cast<int>(view.camera));
+}
 
 // There is no X server to lose.
 void endAtOnceWhenServerLost() {}
 
-void nameWindow() { namePage(kWindowTitle, static_cast<int>(std::strlen(kWindowTitle)), "favicon.png"); }
+void nameWindow()
+{
+    namePage(kWindowTitle, static_cast<int>(std::strlen(kWindowTitle)), "favicon.png");
+    offerDescription();
+}

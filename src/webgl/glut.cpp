@@ -206,11 +206,19 @@ void endWindow()
     stopListening();
 }
 
+// Tells the page that a frame has been drawn (Module.onFrame), which the browser shows once the callback returns.
+EM_JS(void, tellFrameDrawn, (), {
+    if (Module['onFrame']) {
+        Module['onFrame']();
+    }
+});
+
 void display()
 {
     window.frameAsked = false;
     if (window.display != nullptr) {
         window.display();
+        tellFrameDrawn();
     }
 }
 

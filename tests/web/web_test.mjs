@@ -766,7 +766,8 @@ const kWords = {
     en: {lang: 'en', labels: {d: 'Spin', Y: 'Orbit back', Escape: 'Quit'}, fill: 'Fill the window', again: 'Start it again',
          endedByKey: /^The orrery has ended: you pressed Escape\.$/, endedByControl: /^The orrery has ended: you pressed Quit\.$/},
     ko: {lang: 'ko', labels: {d: '자전', Y: '거꾸로 공전', Escape: '끝내기'}, fill: '창 채우기', again: '다시 시작',
-         endedByKey: /^태양계가 끝났습니다: Escape 키를 눌렀습니다\.$/, endedByControl: /^태양계가 끝났습니다: 끝내기를 눌렀습니다\.$/},
+         endedByKey: /^프로그램을 마쳤습니다: Escape 키를 눌렀습니다\.$/,
+         endedByControl: /^프로그램을 마쳤습니다: 끝내기 단추를 눌렀습니다\.$/},
 };
 
 // The viewports of the layout group, in both browsers: CSS pixels and the device's pixels per CSS pixel, with, where
@@ -825,7 +826,8 @@ async function layoutCases(browsers, url, language) {
                 }
                 check(seen.fill === words.fill, `the fill control says "${seen.fill}", expected "${words.fill}"`);
                 check(seen.letters.join(' ') === 'd D y Y a w Esc', `the key letters are ${seen.letters.join(' ')}`);
-                const hangul = /[\uac00-\ud7a3]/.test(seen.text);
+                // The name 태양계 stands in either language.
+                const hangul = /[\uac00-\ud7a3]/.test(seen.text.replaceAll('태양계', ''));
                 check(hangul === (language === 'ko'), `the page's text ${hangul ? 'has' : 'has no'} Korean in it`);
             });
         },
@@ -913,6 +915,7 @@ async function noWebGL(browsers, url) {
         const seen = await page.page.evaluate(() => {
             const shown = (element) => element.getClientRects().length > 0;
             return {text: document.getElementById('no-webgl').innerText, shown: shown(document.getElementById('no-webgl')),
+                    alarm: document.querySelector('[role=alert]')?.textContent ?? null,
                     canvas: shown(document.getElementById('canvas')),
                     enabled: [...document.querySelectorAll('#panel button')].filter((b) => shown(b) && !b.disabled)
                         .map((b) => b.dataset.key ?? b.id),
@@ -921,6 +924,7 @@ async function noWebGL(browsers, url) {
         check(seen.shown, `the page's notice that it needs WebGL is not shown: "${seen.text}"`);
         check(/WebGL/.test(seen.text) && /does not offer|turned (it )?off/.test(seen.text),
               `the page does not say that it needs WebGL: "${seen.text}"`);
+        check(seen.alarm === seen.text, `the page's alert says "${seen.alarm}", not its notice`);
         check(!seen.canvas, 'the empty canvas is still shown');
         check(seen.enabled.length === 0, `controls that can do nothing are on: ${seen.enabled.join(', ')}`);
         check(!seen.ended, 'the page says that the program ended');
@@ -938,15 +942,218 @@ async function noWebGL(browsers, url) {
     }
 }
 
+// The picture's words after a few presses, in each language, written here: how far the first planet has turned and
+// moved, or that every body is where it began, and where the camera is (the sun's radius is 0.4).
+const kPictureWords = [
+    [[], 'Every body is where it began. The camera is 5.00 from the sun\'s centre, in front of it.',
+     '모든 천체가 처음 자리에 있습니다. 카메라는 태양 중심에서 5.00만큼 떨어진 곳, 태양 앞에 있습니다.'],
+    [[['d', 3]], 'The bodies have turned and moved since the start: the first planet by 12° about its own axis and 0° ' +
+     'along its orbit. The camera is 5.00 from the sun\'s centre, in front of it.',
+     '천체들이 처음 자리에서 돌고 움직였습니다: 첫째 행성은 제자리에서 12°, 궤도를 따라 0° 움직였습니다. 카메라는 태양 ' +
+     '중심에서 5.00만큼 떨어진 곳, 태양 앞에 있습니다.'],
+    [[['y', 2], ['D', 1], ['a', 2]], 'The bodies have turned and moved since the start: the first planet by -4° about ' +
+     'its own axis and 8° along its orbit. The camera is 5.10 from the sun\'s centre, in front of it.',
+     '천체들이 처음 자리에서 돌고 움직였습니다: 첫째 행성은 제자리에서 -4°, 궤도를 따라 8° 움직였습니다. 카메라는 태양 ' +
+     '중심에서 5.10만큼 떨어진 곳, 태양 앞에 있습니다.'],
+    [[['d', 1], ['y', 1], ['D', 1], ['Y', 1]], 'Every body is where it began. The camera is 5.00 from the sun\'s ' +
+     'centre, in front of it.',
+     '모든 천체가 처음 자리에 있습니다. 카메라는 태양 중심에서 5.00만큼 떨어진 곳, 태양 앞에 있습니다.'],
+    [[['w', 95]], 'Every body is where it began. The camera is 0.25 from the sun\'s centre, inside it.',
+     '모든 천체가 처음 자리에 있습니다. 카메라는 태양 중심에서 0.25만큼 떨어진 곳, 태양 안에 있습니다.'],
+    [[['w', 110]], 'Every body is where it began. The camera is 0.50 from the sun\'s centre, behind it.',
+     '모든 천체가 처음 자리에 있습니다. 카메라는 태양 중심에서 0.50만큼 떨어진 곳, 태양 뒤에 있습니다.'],
+];
+const kPictureName = {en: '태양계, a miniature solar system', ko: '태양계, 작은 태양계 모형'};
+
+// The accessible name and description of the canvas, as a screen reader finds them: its role, its label, and the
+// words of the element its aria-describedby names.
+function pictureSeen(page) {
+    return page.page.evaluate(() => {
+        const canvas = document.getElementById('canvas');
+        const described = document.getElementById(canvas.getAttribute('aria-describedby') ?? '');
+        return {role: canvas.getAttribute('role'), name: canvas.getAttribute('aria-label'),
+                words: described?.textContent ?? null};
+    });
+}
+
+// Starts recording what the page's live regions say: each change of their words, with the region's politeness.
+function listenToLiveRegions(page) {
+    return page.page.evaluate(() => {
+        window.orreryHeard = [];
+        for (const region of document.querySelectorAll('[role=status], [role=alert], [aria-live]')) {
+            new MutationObserver(() => {
+                if (region.textContent) {
+                    window.orreryHeard.push({role: region.getAttribute('role'), text: region.textContent});
+                }
+            }).observe(region, {childList: true, characterData: true, subtree: true});
+        }
+    });
+}
+
+// Waits until the live regions have said something since listening began, and returns everything they said.
+function heard(page) {
+    return page.page.waitForFunction(() => window.orreryHeard.length > 0 && window.orreryHeard, {timeout: 30000})
+        .then((handle) => handle.jsonValue());
+}
+
+// The page for those who do not see it, or not as others do, in the browser's language (`access-en`, `access-ko`):
+// the picture's name and words, what is said as it changes, the toggle, the focus, forced colours.
+async function accessCases(browsers, url, language) {
+    const cases = {
+        async 'the picture has a name and words for what it shows, after every key'() {
+            for (const [steps, ...inWords] of kPictureWords) {
+                await withPage(browsers, url, kDesktop, async (page) => {
+                    await page.replay(steps.map(([key, count]) => ({key, count})));
+                    const seen = await pictureSeen(page);
+                    const expected = inWords[language === 'en' ? 0 : 1];
+                    const after = steps.map(([key, count]) => `${key}:${count}`).join(' ') || 'nothing';
+                    check(seen.role === 'img' && seen.name === kPictureName[language],
+                          `the picture is a ${seen.role} named "${seen.name}"`);
+                    check(seen.words === expected, `after ${after} the picture's words are "${seen.words}", ` +
+                                                   `expected "${expected}"`);
+                });
+            }
+        },
+
+        async 'a held key is said once, when it stops; the end is said'() {
+            await withPage(browsers, url, kDesktop, async (page) => {
+                await listenToLiveRegions(page);
+                const point = await middleOf(page, control('y'));
+                const before = (await page.frames()).length;
+                await page.page.mouse.move(point.x, point.y);
+                await page.page.mouse.down();
+                await page.waitForFrame(0, before + 10);
+                await page.page.mouse.up();
+                const said = await heard(page);
+                const {words} = await pictureSeen(page);
+                check(said.length === 1 && said[0].role === 'status' && said[0].text === words,
+                      `holding y for ${(await page.frames()).length - before} frames was said as ` +
+                      `${JSON.stringify(said)}, expected once, politely: "${words}"`);
+                await page.page.evaluate(() => { window.orreryHeard = []; });
+                await page.press('Escape');
+                const end = await heard(page);
+                check(end.length === 1 && kWords[language].endedByKey.test(end[0].text),
+                      `the end was said as ${JSON.stringify(end)}`);
+            });
+        },
+
+        async 'the fill toggle keeps its name, says whether it is on, and keeps the focus'() {
+            await withPage(browsers, url, kDesktop, async (page) => {
+                const fill = () => page.page.evaluate(() => {
+                    const control = document.getElementById('fill');
+                    return {name: control.textContent.trim(), pressed: control.getAttribute('aria-pressed'),
+                            focus: document.activeElement?.id ?? null,
+                            filled: document.documentElement.classList.contains('fill')};
+                });
+                // Tab to it: past the seven key controls.
+                for (let i = 0; i < 8; ++i) {
+                    await page.page.keyboard.press('Tab');
+                }
+                for (const [key, pressed] of [['Space', 'true'], ['Enter', 'false'], ['Space', 'true']]) {
+                    await page.page.keyboard.press(key === 'Space' ? ' ' : key);
+                    const seen = await fill();
+                    check(seen.name === kWords[language].fill && seen.pressed === pressed && seen.filled === (pressed === 'true'),
+                          `after ${key} the toggle is "${seen.name}", pressed ${seen.pressed}, the canvas ` +
+                          `${seen.filled ? '' : 'not '}filling the window`);
+                    check(seen.focus === 'fill', `after ${key} on the toggle the focus is on ${seen.focus}`);
+                }
+                // A click leaves the focus where it was.
+                const point = await middleOf(page, '#fill');
+                await page.page.mouse.click(point.x, point.y);
+                const clicked = await fill();
+                check(clicked.pressed === 'false' && clicked.focus === 'fill',
+                      `after a click the toggle is pressed ${clicked.pressed}, the focus on ${clicked.focus}`);
+            });
+        },
+
+        async 'a control pressed by key or pointer leaves the focus where it was'() {
+            await withPage(browsers, url, kDesktop, async (page) => {
+                const focused = () => page.page.evaluate(() => document.activeElement?.dataset.key ??
+                                                               document.activeElement?.localName);
+                await page.page.keyboard.press('Tab');
+                for (const key of ['Enter', 'Space']) {
+                    await page.page.keyboard.press(key === 'Space' ? ' ' : key);
+                    check(await focused() === 'd', `after ${key} on the d control the focus is on ${await focused()}`);
+                }
+                for (const key of ['Y', 'w']) {
+                    const point = await middleOf(page, control(key));
+                    await page.page.mouse.click(point.x, point.y);
+                    check(await focused() === 'd', `after a click on ${key} the focus is on ${await focused()}`);
+                }
+            });
+        },
+
+        async 'in forced colours the controls, their states and the focus stay visible and distinct'() {
+            if (browserName !== 'chromium') {
+                throw new Skip('only the DevTools protocol emulates forced colours');
+            }
+            await withPage(browsers, url, kDesktop, async (page) => {
+                const session = await page.page.createCDPSession();
+                await session.send('Emulation.setEmulatedMedia', {features: [{name: 'forced-colors', value: 'active'}]});
+                const look = (selector) => page.page.evaluate((selector) => {
+                    const element = document.querySelector(selector);
+                    const style = getComputedStyle(element);
+                    return {color: style.color, background: style.backgroundColor,
+                            outline: style.outlineStyle === 'none' ? null : `${style.outlineWidth} ${style.outlineColor}`};
+                }, selector);
+                const idle = await look('#keys button');
+                check(idle.color !== idle.background, `a control's words are ${idle.color} on ${idle.background}`);
+                // Held: the pointer down on it.
+                const point = await middleOf(page, '#keys button');
+                await page.page.mouse.move(point.x, point.y);
+                await page.page.mouse.down();
+                const held = await look('#keys button');
+                await page.page.mouse.up();
+                check(held.background !== idle.background && held.color !== held.background,
+                      `a held control is ${held.color} on ${held.background}, an idle one ${idle.color} on ${idle.background}`);
+                await page.page.keyboard.press('Tab');
+                const focused = await look(':focus');
+                check(focused.outline !== null && !focused.outline.startsWith('0px') &&
+                      !focused.outline.endsWith(focused.background),
+                      `a focused control's outline is ${focused.outline} on ${focused.background}`);
+                await page.fill(true);
+                const pressed = await look('#fill');
+                await page.fill(false);
+                const unpressed = await look('#fill');
+                check(pressed.background !== unpressed.background,
+                      `the pressed toggle is ${pressed.color} on ${pressed.background}, as the unpressed one`);
+            });
+        },
+    };
+    return runCases(cases);
+}
+
+// Runs each case of a table of cases, each a function of no arguments, and prints a line for each: it passed, it
+// failed and why, or it cannot be run in this browser; returns the names of those that failed.
+async function runCases(cases) {
+    const failures = [];
+    for (const [name, body] of Object.entries(cases)) {
+        try {
+            await body();
+            console.log(`ok   ${name}`);
+        } catch (error) {
+            if (error instanceof Skip) {
+                console.log(`skip ${name}: ${error.message}`);
+            } else {
+                console.log(`FAIL ${name}: ${error.message.split('\n')[0]}`);
+                failures.push(name);
+            }
+        }
+    }
+    return failures;
+}
+
 // The page opened from disk, as a visitor opens the unpacked zip's index.html with a double click: every stored state.
 const fromDisk = (browsers) => pictures(browsers, pathToFileURL(`${pageDir}/index.html`).href, [1]);
 
 const kGroups = {pictures, page: pageCases, controls: controlCases, 'no-webgl': noWebGL, disk: fromDisk,
                  'layout-en': (browsers, url) => layoutCases(browsers, url, 'en'),
-                 'layout-ko': (browsers, url) => layoutCases(browsers, url, 'ko'), screenshot,
+                 'layout-ko': (browsers, url) => layoutCases(browsers, url, 'ko'),
+                 'access-en': (browsers, url) => accessCases(browsers, url, 'en'),
+                 'access-ko': (browsers, url) => accessCases(browsers, url, 'ko'), screenshot,
                  'phone-screenshot': phoneScreenshot};
 // The language each group's browser prefers.
-const kLanguages = {'layout-ko': 'ko'};
+const kLanguages = {'layout-ko': 'ko', 'access-ko': 'ko'};
 
 async function main() {
     if (!kGroups[group]) {
