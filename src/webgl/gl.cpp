@@ -9,10 +9,10 @@
 #include <webgl/webgl1.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "context.h"
@@ -38,9 +38,9 @@ struct Tessellation {
 // WebGL's initial values, which are GL's but for the viewport (WebGL's covers the canvas, as GL's covers the
 // window).
 struct Context {
-    bool current = false;                 // made current and not lost since
-    GLuint program = 0;                   // the shaders, linked; 0 when they would not be
-    std::vector<GLint> uniformLocations;  // in forEachUniform's order
+    bool current = false;                                 // made current and not lost since
+    GLuint program = 0;                                   // the shaders, linked; 0 when they would not be
+    std::array<GLint, kUniformCount> uniformLocations{};  // in forEachUniform's order
     bool depthTest = false;
     bool cullFace = false;
     bool frontFaceClockwise = false;
@@ -88,8 +88,8 @@ void tell(const char* call, unsigned value, Verdict verdict)
     }
 }
 
-// A shader's or a program's info log.
-std::string infoLog(GLuint object, bool program)
+// A shader's or a program's info log, ended by a null character.
+std::vector<char> infoLog(GLuint object, bool program)
 {
     GLint length = 0;
     program ? emscripten_glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length)
@@ -97,7 +97,7 @@ std::string infoLog(GLuint object, bool program)
     std::vector<char> log(static_cast<std::size_t>(std::max(length, 1)), '\0');
     program ? emscripten_glGetProgramInfoLog(object, length, nullptr, log.data())
             : emscripten_glGetShaderInfoLog(object, length, nullptr, log.data());
-    return log.data();
+    return log;
 }
 
 GLuint compile(GLenum type, const char* source)
@@ -131,11 +131,11 @@ GLuint makeProgram()
     const bool made = linked == GL_TRUE;
     if (!made && !lostMeanwhile()) {
         if (compiledVertex != GL_TRUE) {
-            reportShaderFailure("vertex shader would not compile", infoLog(vertex, false).c_str());
+            reportShaderFailure("vertex shader would not compile", infoLog(vertex, false).data());
         } else if (compiledFragment != GL_TRUE) {
-            reportShaderFailure("fragment shader would not compile", infoLog(fragment, false).c_str());
+            reportShaderFailure("fragment shader would not compile", infoLog(fragment, false).data());
         } else {
-            reportShaderFailure("shaders would not link", infoLog(program, true).c_str());
+            reportShaderFailure("shaders would not link", infoLog(program, true).data());
         }
         reportWebGLUnusable();
     }
@@ -145,8 +145,9 @@ GLuint makeProgram()
         emscripten_glDeleteProgram(program);
         return 0;
     }
-    forEachUniform([program](const char* name, auto /*member*/) {
-        context.uniformLocations.push_back(emscripten_glGetUniformLocation(program, name));
+    std::size_t at = 0;
+    forEachUniform([program, &at](const char* name, auto /*member*/) {
+        context.uniformLocations[at++] = emscripten_glGetUniformLocation(program, name);
     });
     emscripten_glUseProgram(program);
     emscripten_glEnableVertexAttribArray(kPointLocation);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "gl_state.h"
 #include "matrix.h"
 
@@ -39,7 +41,7 @@ ShaderInputs shaderInputs(const GlState& state, float radius);
 
 // Calls use(name, member) for each of the vertex shader's uniforms, with the member of ShaderInputs that holds it.
 template <typename Use>
-void forEachUniform(Use&& use)
+constexpr void forEachUniform(Use&& use)
 {
     use("radius", &ShaderInputs::radius);
     use("modelview", &ShaderInputs::modelview);
@@ -59,3 +61,10 @@ void forEachUniform(Use&& use)
     use("materialSpecular", &ShaderInputs::materialSpecular);
     use("materialShininess", &ShaderInputs::materialShininess);
 }
+
+// How many uniforms the vertex shader has.
+inline constexpr std::size_t kUniformCount = [] {
+    std::size_t count = 0;
+    forEachUniform([&count](const char* /*name*/, auto /*member*/) { ++count; });
+    return count;
+}();
