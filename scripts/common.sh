@@ -7,9 +7,10 @@ ORRERY_BUILD_PACKAGES=(g++ cmake make pkg-config freeglut3-dev libglu1-mesa-dev 
     libgl1-mesa-dri libglx-mesa0)
 
 # What the tests and the benchmarks need on top: a virtual X server, the test framework, key sending and PNG
-# pictures, the tools that check the install and the package, and Google Benchmark. With these alone the dev build
-# and its tests pass; the tests of the Windows build and of the web page are left out.
-ORRERY_TEST_PACKAGES=(xvfb xauth libgtest-dev libgmock-dev libxtst-dev libpng-dev
+# pictures, OpenGL ES 2 through EGL (which runs the web toolkit's shaders on Mesa), the tools that check the install
+# and the package, and Google Benchmark. With these alone the dev build and its tests pass; the tests of the Windows
+# build and of the web page are left out.
+ORRERY_TEST_PACKAGES=(xvfb xauth libgtest-dev libgmock-dev libxtst-dev libpng-dev libegl-dev libgles-dev
     desktop-file-utils appstream man-db groff-base dpkg-dev file lintian libbenchmark-dev)
 
 # What the Windows build and its tests need on top: the cross-compiler, Wine to run it, NSIS to make its installer,

@@ -1,200 +1,103 @@
-// OpenGL 1.1's fixed-function pipeline, as much of it as the program uses, on WebGL: what a shader-based program
-// does instead of each fixed-function call. The state the program sets is kept here, in one record, as GL keeps it;
-// a vertex shader lights each vertex with GL 1.1's lighting equation, and a fragment shader fills each pixel with
-// the colours interpolated between a triangle's corners. The WebGL context holds only what it needs to draw: the
-// shader program, one vertex buffer and one index buffer for each sphere's tessellation, and a few switches.
+// OpenGL 1.1's calls, as many of them as the program makes, on WebGL. Each call changes GL's state by GL's rules
+// (gl_state.cpp), which need no WebGL, and says on the console what GL would do that this layer does not; only a
+// clear and a draw reach the WebGL context. Before each, the context is brought to GL's state; then a sphere is
+// drawn with the shaders of shaders.cpp, which light each vertex as GL 1.1 does.
 
 #include <GL/gl.h>
 #include <emscripten.h>
+#include <emscripten/html5_webgl.h>
 #include <webgl/webgl1.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
-#include <list>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "context.h"
-#include "matrix.h"
+#include "gl_state.h"
+#include "shaders.h"
+#include "sphere.h"
 
 namespace {
 
-// Matrix stacks as deep as GL 1.1 promises at least.
-constexpr std::size_t kModelviewDepth = 32;
-constexpr std::size_t kProjectionDepth = 2;
-
-// Everything the program has set, with GL 1.1's initial values.
-struct GlState {
-    GLenum matrixMode = GL_MODELVIEW;
-    std::array<Matrix, kModelviewDepth> modelview{kIdentity};  // [0 .. modelviewTop], the current one last
-    std::size_t modelviewTop = 0;
-    std::array<Matrix, kProjectionDepth> projection{kIdentity};
-    std::size_t projectionTop = 0;
-
-    Vec4 color{1, 1, 1, 1};                       // the current colour
-    bool lighting = false;                        // GL_LIGHTING
-    bool light0 = false;                          // GL_LIGHT0
-    bool colorMaterial = false;                   // GL_COLOR_MATERIAL
-    Vec4 lightModelAmbient{0.2f, 0.2f, 0.2f, 1};  // GL_LIGHT_MODEL_AMBIENT
-    Vec4 lightPosition{0, 0, 1, 0};               // light 0's, in eye coordinates: from +Z, far away
-    Vec4 materialSpecular{0, 0, 0, 1};            // the front material's GL_SPECULAR
-    float materialShininess = 0;                  // and its GL_SHININESS
-
-    bool depthTest = false;                     // GL_DEPTH_TEST
-    bool cullFace = false;                      // GL_CULL_FACE: back faces
-    GLenum frontFace = GL_CCW;                  // the winding of front faces
-    Vec4 clearColor{0, 0, 0, 0};                // glClearColor's
-    std::array<GLint, 4> viewport{0, 0, 0, 0};  // x, y, width, height in pixels; WebGL's is the canvas's at first
-    bool viewportSet = false;
-    float pointSize = 1;  // pixels; kept, as GL keeps them, though nothing here draws points or lines
-    float lineWidth = 1;  // pixels
-};
 GlState gl;
 
-// What the WebGL context holds for drawing, made when the first sphere is drawn and again after a lost context.
-struct MeshBuffers {
-    const SphereMesh* mesh;
-    GLuint points;     // ARRAY_BUFFER: the mesh's points
-    GLuint triangles;  // ELEMENT_ARRAY_BUFFER: its triangles
+// A tessellation's buffers in the context, made the first time it is drawn.
+struct Tessellation {
+    int slices = 0;
+    int stacks = 0;
+    GLuint points = 0;     // ARRAY_BUFFER: the unit sphere's points
+    GLuint triangles = 0;  // ELEMENT_ARRAY_BUFFER: three point numbers each
+    GLsizei count = 0;     // point numbers in the triangles; 0 for a tessellation that draws nothing
 };
-struct Uniforms {
-    GLint radius, modelview, projection, color, lighting, light0, colorMaterial, lightModelAmbient, lightPosition,
-        materialSpecular, materialShininess;
+
+// What the WebGL context holds, as this layer last set it. Before each clear and draw, GL's state is compared with
+// it and what differs is sent: that is the one way the context learns of the program's calls. A new context holds
+// WebGL's initial values, which are GL's but for the viewport (WebGL's covers the canvas, as GL's covers the
+// window).
+struct Context {
+    bool current = false;                                 // made current and not lost since
+    GLuint program = 0;                                   // the shaders, linked; 0 when they would not be
+    std::array<GLint, kUniformCount> uniformLocations{};  // in forEachUniform's order
+    bool depthTest = false;
+    bool cullFace = false;
+    bool frontFaceClockwise = false;
+    Vec4 clearColor{0, 0, 0, 0};
+    std::optional<Viewport> viewport;
+    std::optional<ShaderInputs> uniforms;     // what the program's uniforms hold; none before the first draw
+    std::vector<Tessellation> tessellations;  // the one cache of them, by slices and stacks
+    GLuint drawnFrom = 0;  // the points buffer the point attribute reads, with its triangles bound beside it
 };
-struct WebGlObjects {
-    bool usable = false;  // a context is current and not lost
-    GLuint program = 0;
-    Uniforms uniforms{};
-    std::list<MeshBuffers> meshes;
-    const SphereMesh* boundMesh = nullptr;
-    // What the uniforms hold now, so that only what has changed is sent.
-    bool projectionSent = false;
-    bool lightingSent = false;
-    Vec4 colorSent{};
-    float radiusSent = -1;
-};
-WebGlObjects webgl;
+Context context;
 
 // The point attribute's place in the program.
-constexpr GLuint kUnitPoint = 0;
+constexpr GLuint kPointLocation = 0;
 
-// One vertex of a sphere, lit as OpenGL 1.1 lights a vertex (its section 2.13, "Colors and Coloring"), with light 0
-// as the program leaves it: GL's initial colours for it (black ambient, white diffuse and specular), no
-// attenuation, no spotlight, and a viewer far away along +Z (GL_LIGHT_MODEL_LOCAL_VIEWER is off).
-constexpr char kVertexShader[] = R"(
-attribute vec3 unitPoint;         // a point of the sphere of radius 1, which is also the sphere's normal there
-uniform float radius;             // glutSolidSphere's radius
-uniform mat4 modelview;           // object to eye coordinates: the top of the modelview stack
-uniform mat4 projection;          // eye to clip coordinates: the top of the projection stack
-uniform vec4 color;               // the current colour, glColor3f's
-uniform bool lighting;            // GL_LIGHTING
-uniform bool light0;              // GL_LIGHT0
-uniform bool colorMaterial;       // GL_COLOR_MATERIAL, with glColorMaterial's GL_AMBIENT_AND_DIFFUSE
-uniform vec4 lightModelAmbient;   // GL_LIGHT_MODEL_AMBIENT
-uniform vec4 lightPosition;       // light 0's GL_POSITION, in eye coordinates
-uniform vec4 materialSpecular;    // the material's GL_SPECULAR
-uniform float materialShininess;  // the material's GL_SHININESS
-varying vec4 vertexColor;
+// Says on the console what came of a call that was not done as GL does it: the error GL records for it, or what of
+// GL's it asks for that this layer does not do.
+EM_JS(void, reportCall, (const char* call, int hasValue, unsigned value, const char* error, const char* notDone), {
+    var argument = hasValue ? ' with 0x' + value.toString(16) : "";
+    console.error(
+        notDone ? 'The web GL layer does not do ' + UTF8ToString(call) + ' with ' + UTF8ToString(notDone) + '.'
+                : 'The web GL layer records ' + UTF8ToString(error) + ' for ' + UTF8ToString(call) + argument + '.');
+});
 
-void main() {
-    // The vertex, as freeglut scales the sphere, to eye coordinates by the modelview matrix and on to clip
-    // coordinates by the projection.
-    vec4 eye = modelview * vec4(unitPoint * radius, 1.0);
-    gl_Position = projection * eye;
-    if (!lighting) {
-        vertexColor = color;
-        return;
-    }
-    // The normal to eye coordinates by the inverse transpose of the modelview's upper 3 x 3, which for the program's
-    // turns and moves is that 3 x 3 itself; with GL_NORMALIZE off it is used as it comes out.
-    vec3 normal = (modelview * vec4(unitPoint, 0.0)).xyz;
-    // Colour material: the current colour is the material's ambient and diffuse colour; else GL's initial ones.
-    vec4 ambient = colorMaterial ? color : vec4(0.2, 0.2, 0.2, 1.0);
-    vec4 diffuse = colorMaterial ? color : vec4(0.8, 0.8, 0.8, 1.0);
-    // The material's emission (black), and its ambient colour in the light model's ambient light.
-    vec3 lit = ambient.rgb * lightModelAmbient.rgb;
-    if (light0) {
-        // The unit vector from the vertex to a positional light (w not 0), or a directional light's direction.
-        vec3 toLight = normalize(lightPosition.w == 0.0 ? lightPosition.xyz
-                                                        : lightPosition.xyz / lightPosition.w - eye.xyz / eye.w);
-        float facing = dot(normal, toLight);
-        // Diffuse: the material's diffuse colour by how squarely the light falls, none from behind.
-        lit += diffuse.rgb * max(facing, 0.0);
-        // Specular, on the lit side only: the half-way vector between the light and the viewer, raised to the
-        // shininess.
-        if (facing > 0.0) {
-            vec3 halfway = normalize(toLight + vec3(0.0, 0.0, 1.0));
-            lit += materialSpecular.rgb * pow(max(dot(normal, halfway), 0.0), materialShininess);
-        }
-    }
-    // Each colour clamped to [0, 1]; alpha is the diffuse colour's.
-    vertexColor = vec4(clamp(lit, 0.0, 1.0), diffuse.a);
-}
-)";
+// Says on the console that a sphere asks for more points than the triangles' 16-bit point numbers reach.
+EM_JS(void, reportSphereTooFine, (int slices, int stacks), {
+    console.error('The web GL layer does not do glutSolidSphere with ' + slices + ' slices and ' + stacks +
+                  ' stacks: more than 65536 points.');
+});
 
-// GL_SMOOTH: every pixel of a triangle takes the colours of its corners, interpolated.
-constexpr char kFragmentShader[] = R"(
-precision mediump float;
-varying vec4 vertexColor;
+// Says on the console why the shaders cannot be used, with the context's own words.
+EM_JS(void, reportShaderFailure, (const char* what, const char* log),
+      { console.error("The web GL layer's " + UTF8ToString(what) + ': ' + UTF8ToString(log)); });
 
-void main() {
-    gl_FragColor = vertexColor;
-}
-)";
-
-// Says that the program asked for a part of GL that this layer does not do, on the console, as GL would record an
-// error for it.
-EM_JS(void, reportUnsupported, (const char* call, unsigned value),
-      { console.error('The web GL layer does not do ' + UTF8ToString(call) + ' with 0x' + value.toString(16) + '.'); });
-
-Matrix& currentMatrix()
+void tell(const char* call, Verdict verdict)
 {
-    return gl.matrixMode == GL_PROJECTION ? gl.projection[gl.projectionTop] : gl.modelview[gl.modelviewTop];
-}
-
-// The current matrix multiplied on the right, as GL multiplies it: m acts on the vertices first.
-void multiplyCurrent(const Matrix& m)
-{
-    currentMatrix() = multiply(currentMatrix(), m);
-    if (gl.matrixMode == GL_PROJECTION) {
-        webgl.projectionSent = false;
+    if (verdict.error != GL_NO_ERROR || verdict.notDone != nullptr) {
+        reportCall(call, 0, 0, errorName(verdict.error), verdict.notDone);
     }
 }
 
-// Turns a WebGL capability on or off, in the record and in the context.
-void setCapability(bool& flag, GLenum cap, bool on)
+void tell(const char* call, unsigned value, Verdict verdict)
 {
-    flag = on;
-    if (webgl.usable) {
-        on ? emscripten_glEnable(cap) : emscripten_glDisable(cap);
+    if (verdict.error != GL_NO_ERROR || verdict.notDone != nullptr) {
+        reportCall(call, 1, value, errorName(verdict.error), verdict.notDone);
     }
 }
 
-void enable(GLenum cap, bool on)
+// A shader's or a program's info log, ended by a null character.
+std::vector<char> infoLog(GLuint object, bool program)
 {
-    switch (cap) {
-    case GL_DEPTH_TEST:
-        if (gl.depthTest != on) {
-            setCapability(gl.depthTest, cap, on);
-        }
-        break;
-    case GL_CULL_FACE:
-        if (gl.cullFace != on) {
-            setCapability(gl.cullFace, cap, on);
-        }
-        break;
-    case GL_LIGHTING:
-        gl.lighting = on;
-        webgl.lightingSent = false;
-        break;
-    case GL_LIGHT0:
-        gl.light0 = on;
-        webgl.lightingSent = false;
-        break;
-    case GL_COLOR_MATERIAL:
-        gl.colorMaterial = on;
-        webgl.lightingSent = false;
-        break;
-    default: reportUnsupported(on ? "glEnable" : "glDisable", cap);
-    }
+    GLint length = 0;
+    program ? emscripten_glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length)
+            : emscripten_glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    program ? emscripten_glGetProgramInfoLog(object, length, nullptr, log.data())
+            : emscripten_glGetShaderInfoLog(object, length, nullptr, log.data());
+    return log;
 }
 
 GLuint compile(GLenum type, const char* source)
@@ -205,275 +108,226 @@ GLuint compile(GLenum type, const char* source)
     return shader;
 }
 
-// The shader program and the places of its uniforms; false when the context would not make it.
-bool makeProgram()
+// A lost context answers every question with a failure: that is no fault of the shaders.
+bool lostMeanwhile() { return emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context()) != 0; }
+
+// The shader program, with the places of its uniforms, made once for each context; 0 when the context would not
+// compile or link it, which is said once, with the context's log.
+GLuint makeProgram()
 {
     const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
     const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader);
     const GLuint program = emscripten_glCreateProgram();
     emscripten_glAttachShader(program, vertex);
     emscripten_glAttachShader(program, fragment);
-    emscripten_glBindAttribLocation(program, kUnitPoint, "unitPoint");
+    emscripten_glBindAttribLocation(program, kPointLocation, kPointAttribute);
     emscripten_glLinkProgram(program);
+    GLint compiledVertex = GL_FALSE;
+    GLint compiledFragment = GL_FALSE;
+    GLint linked = GL_FALSE;
+    emscripten_glGetShaderiv(vertex, GL_COMPILE_STATUS, &compiledVertex);
+    emscripten_glGetShaderiv(fragment, GL_COMPILE_STATUS, &compiledFragment);
+    emscripten_glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    const bool made = linked == GL_TRUE;
+    if (!made && !lostMeanwhile()) {
+        if (compiledVertex != GL_TRUE) {
+            reportShaderFailure("vertex shader would not compile", infoLog(vertex, false).data());
+        } else if (compiledFragment != GL_TRUE) {
+            reportShaderFailure("fragment shader would not compile", infoLog(fragment, false).data());
+        } else {
+            reportShaderFailure("shaders would not link", infoLog(program, true).data());
+        }
+        reportWebGLUnusable();
+    }
     emscripten_glDeleteShader(vertex);
     emscripten_glDeleteShader(fragment);
-    GLint linked = GL_FALSE;
-    emscripten_glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-        reportUnsupported("the lighting shaders, which this WebGL would not link:", 0);
+    if (!made) {
         emscripten_glDeleteProgram(program);
-        return false;
+        return 0;
     }
-    const auto at = [program](const char* name) { return emscripten_glGetUniformLocation(program, name); };
-    webgl.uniforms = {at("radius"),        at("modelview"),        at("projection"),       at("color"),
-                      at("lighting"),      at("light0"),           at("colorMaterial"),    at("lightModelAmbient"),
-                      at("lightPosition"), at("materialSpecular"), at("materialShininess")};
-    webgl.program = program;
+    std::size_t at = 0;
+    forEachUniform([program, &at](const char* name, auto /*member*/) {
+        context.uniformLocations[at++] = emscripten_glGetUniformLocation(program, name);
+    });
     emscripten_glUseProgram(program);
-    emscripten_glEnableVertexAttribArray(kUnitPoint);
-    return true;
+    emscripten_glEnableVertexAttribArray(kPointLocation);
+    return program;
 }
 
-// The buffers of a mesh, made the first time it is drawn.
-const MeshBuffers& buffersOf(const SphereMesh& mesh)
+// The context brought to GL's switches, front face, clear colour and viewport.
+void sendState()
 {
-    for (const MeshBuffers& buffers : webgl.meshes) {
-        if (buffers.mesh == &mesh) {
-            return buffers;
+    const auto sendSwitch = [](bool& held, bool wanted, GLenum cap) {
+        if (held != wanted) {
+            wanted ? emscripten_glEnable(cap) : emscripten_glDisable(cap);
+            held = wanted;
         }
+    };
+    sendSwitch(context.depthTest, gl.depthTest, GL_DEPTH_TEST);
+    sendSwitch(context.cullFace, gl.cullFace, GL_CULL_FACE);
+    if (context.frontFaceClockwise != gl.frontFaceClockwise) {
+        emscripten_glFrontFace(gl.frontFaceClockwise ? GL_CW : GL_CCW);
+        context.frontFaceClockwise = gl.frontFaceClockwise;
     }
-    MeshBuffers buffers{&mesh, 0, 0};
-    emscripten_glGenBuffers(1, &buffers.points);
-    emscripten_glBindBuffer(GL_ARRAY_BUFFER, buffers.points);
-    emscripten_glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.points.size() * sizeof(float)),
-                            mesh.points.data(), GL_STATIC_DRAW);
-    emscripten_glGenBuffers(1, &buffers.triangles);
-    emscripten_glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.triangles);
-    emscripten_glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                            static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(std::uint16_t)),
-                            mesh.triangles.data(), GL_STATIC_DRAW);
-    webgl.boundMesh = nullptr;
-    return webgl.meshes.emplace_back(buffers);
+    if (context.clearColor != gl.clearColor) {
+        emscripten_glClearColor(gl.clearColor[0], gl.clearColor[1], gl.clearColor[2], gl.clearColor[3]);
+        context.clearColor = gl.clearColor;
+    }
+    if (gl.viewport && context.viewport != gl.viewport) {
+        emscripten_glViewport(gl.viewport->x, gl.viewport->y, gl.viewport->width, gl.viewport->height);
+        context.viewport = gl.viewport;
+    }
 }
 
-// The uniforms that differ from what the program object holds.
-void sendUniforms(float radius)
+void upload(GLint location, float value) { emscripten_glUniform1f(location, value); }
+void upload(GLint location, bool value) { emscripten_glUniform1i(location, value ? 1 : 0); }
+void upload(GLint location, const Vec4& value) { emscripten_glUniform4fv(location, 1, value.data()); }
+void upload(GLint location, const Matrix3& m) { emscripten_glUniformMatrix3fv(location, 1, GL_FALSE, m.data()); }
+void upload(GLint location, const Matrix& m) { emscripten_glUniformMatrix4fv(location, 1, GL_FALSE, m.data()); }
+
+// The uniforms brought to the inputs, each sent when it differs from what the program holds.
+void sendUniforms(const ShaderInputs& inputs)
 {
-    const Uniforms& u = webgl.uniforms;
-    emscripten_glUniformMatrix4fv(u.modelview, 1, GL_FALSE, gl.modelview[gl.modelviewTop].data());
-    if (!webgl.projectionSent) {
-        emscripten_glUniformMatrix4fv(u.projection, 1, GL_FALSE, gl.projection[gl.projectionTop].data());
-        webgl.projectionSent = true;
+    std::size_t at = 0;
+    forEachUniform([&inputs, &at](const char* /*name*/, auto member) {
+        if (!context.uniforms || (*context.uniforms).*member != inputs.*member) {
+            upload(context.uniformLocations[at], inputs.*member);
+        }
+        ++at;
+    });
+    context.uniforms = inputs;
+}
+
+// A tessellation's buffers, made the first time it is drawn in this context. One with more points than 16-bit
+// point numbers reach draws nothing, which is said once.
+const Tessellation& tessellation(int slices, int stacks)
+{
+    const auto found = std::find_if(context.tessellations.begin(), context.tessellations.end(),
+                                    [=](const Tessellation& t) { return t.slices == slices && t.stacks == stacks; });
+    if (found != context.tessellations.end()) {
+        return *found;
     }
-    if (webgl.colorSent != gl.color) {
-        emscripten_glUniform4fv(u.color, 1, gl.color.data());
-        webgl.colorSent = gl.color;
+    if (slices >= 1 && stacks >= 2 && spherePointCount(slices, stacks) > kMostSpherePoints) {
+        reportSphereTooFine(slices, stacks);
     }
-    if (webgl.radiusSent != radius) {
-        emscripten_glUniform1f(u.radius, radius);
-        webgl.radiusSent = radius;
+    const SphereMesh mesh = sphereMesh(slices, stacks);
+    Tessellation made{slices, stacks, 0, 0, static_cast<GLsizei>(mesh.triangles.size())};
+    if (made.count > 0) {
+        emscripten_glGenBuffers(1, &made.points);
+        emscripten_glBindBuffer(GL_ARRAY_BUFFER, made.points);
+        emscripten_glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.points.size() * sizeof(float)),
+                                mesh.points.data(), GL_STATIC_DRAW);
+        emscripten_glGenBuffers(1, &made.triangles);
+        emscripten_glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, made.triangles);
+        emscripten_glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                                static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(std::uint16_t)),
+                                mesh.triangles.data(), GL_STATIC_DRAW);
     }
-    if (!webgl.lightingSent) {
-        emscripten_glUniform1i(u.lighting, gl.lighting ? 1 : 0);
-        emscripten_glUniform1i(u.light0, gl.light0 ? 1 : 0);
-        emscripten_glUniform1i(u.colorMaterial, gl.colorMaterial ? 1 : 0);
-        emscripten_glUniform4fv(u.lightModelAmbient, 1, gl.lightModelAmbient.data());
-        emscripten_glUniform4fv(u.lightPosition, 1, gl.lightPosition.data());
-        emscripten_glUniform4fv(u.materialSpecular, 1, gl.materialSpecular.data());
-        emscripten_glUniform1f(u.materialShininess, gl.materialShininess);
-        webgl.lightingSent = true;
-    }
+    // The upload bound the new buffers in place of those drawn from last.
+    context.drawnFrom = 0;
+    return context.tessellations.emplace_back(made);
 }
 
 }  // namespace
 
 void contextReady()
 {
-    webgl = WebGlObjects{};
-    webgl.usable = true;
-    // WebGL starts from GL's initial state; what the program has changed goes in.
-    emscripten_glClearColor(gl.clearColor[0], gl.clearColor[1], gl.clearColor[2], gl.clearColor[3]);
-    if (gl.depthTest) {
-        emscripten_glEnable(GL_DEPTH_TEST);
-    }
-    if (gl.cullFace) {
-        emscripten_glEnable(GL_CULL_FACE);
-    }
-    emscripten_glFrontFace(gl.frontFace);
-    if (gl.viewportSet) {
-        emscripten_glViewport(gl.viewport[0], gl.viewport[1], gl.viewport[2], gl.viewport[3]);
-    }
+    context = Context{};
+    context.current = true;
+    context.program = makeProgram();
 }
 
-void contextLost() { webgl = WebGlObjects{}; }
+void contextLost() { context = Context{}; }
 
-void drawMesh(const SphereMesh& mesh, float radius)
+void drawSphere(float radius, int slices, int stacks)
 {
-    if (!webgl.usable || mesh.triangles.empty() || (webgl.program == 0 && !makeProgram())) {
+    if (!context.current || context.program == 0) {
         return;
     }
-    const MeshBuffers& buffers = buffersOf(mesh);
-    if (webgl.boundMesh != &mesh) {
-        emscripten_glBindBuffer(GL_ARRAY_BUFFER, buffers.points);
-        emscripten_glVertexAttribPointer(kUnitPoint, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-        emscripten_glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.triangles);
-        webgl.boundMesh = &mesh;
+    const Tessellation& sphere = tessellation(slices, stacks);
+    if (sphere.count == 0) {
+        return;
     }
-    sendUniforms(radius);
-    emscripten_glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.triangles.size()), GL_UNSIGNED_SHORT, nullptr);
+    sendState();
+    sendUniforms(shaderInputs(gl, radius));
+    if (context.drawnFrom != sphere.points) {
+        emscripten_glBindBuffer(GL_ARRAY_BUFFER, sphere.points);
+        emscripten_glVertexAttribPointer(kPointLocation, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+        emscripten_glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sphere.triangles);
+        context.drawnFrom = sphere.points;
+    }
+    emscripten_glDrawElements(GL_TRIANGLES, sphere.count, GL_UNSIGNED_SHORT, nullptr);
 }
+
+void multiplyCurrentMatrix(const Matrix& m) { multiplyMatrix(gl, m); }
 
 extern "C" {
 
+GLenum glGetError() { return takeError(gl); }
+
 void glClear(GLbitfield mask)
 {
-    if (webgl.usable) {
+    const Verdict verdict = checkClear(gl, mask);
+    tell("glClear", mask, verdict);
+    if (verdict.error == GL_NO_ERROR && context.current) {
+        sendState();
         emscripten_glClear(mask & (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
     }
 }
 
 void glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha)
 {
-    gl.clearColor = {red, green, blue, alpha};
-    if (webgl.usable) {
-        emscripten_glClearColor(red, green, blue, alpha);
-    }
+    setClearColor(gl, red, green, blue, alpha);
 }
 
 void glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
 {
-    gl.viewport = {x, y, width, height};
-    gl.viewportSet = true;
-    if (webgl.usable) {
-        emscripten_glViewport(x, y, width, height);
-    }
+    tell("glViewport", setViewport(gl, x, y, width, height));
 }
 
-void glEnable(GLenum cap) { enable(cap, true); }
+void glEnable(GLenum cap) { tell("glEnable", cap, enable(gl, cap, true)); }
 
-void glDisable(GLenum cap) { enable(cap, false); }
+void glDisable(GLenum cap) { tell("glDisable", cap, enable(gl, cap, false)); }
 
-void glShadeModel(GLenum mode)
-{
-    if (mode != GL_SMOOTH) {
-        reportUnsupported("glShadeModel", mode);
-    }
-}
+void glShadeModel(GLenum mode) { tell("glShadeModel", mode, setShadeModel(gl, mode)); }
 
-void glFrontFace(GLenum mode)
-{
-    if (mode != GL_CCW && mode != GL_CW) {
-        reportUnsupported("glFrontFace", mode);
-        return;
-    }
-    gl.frontFace = mode;
-    if (webgl.usable) {
-        emscripten_glFrontFace(mode);
-    }
-}
+void glFrontFace(GLenum mode) { tell("glFrontFace", mode, setFrontFace(gl, mode)); }
 
-void glPolygonMode(GLenum face, GLenum mode)
-{
-    if (face != GL_FRONT_AND_BACK || mode != GL_FILL) {
-        reportUnsupported("glPolygonMode", mode);
-    }
-}
+void glPolygonMode(GLenum face, GLenum mode) { tell("glPolygonMode", mode, setPolygonMode(gl, face, mode)); }
 
-void glPointSize(GLfloat size) { gl.pointSize = size; }
+void glPointSize(GLfloat size) { tell("glPointSize", setPointSize(gl, size)); }
 
-void glLineWidth(GLfloat width) { gl.lineWidth = width; }
+void glLineWidth(GLfloat width) { tell("glLineWidth", setLineWidth(gl, width)); }
 
-void glMatrixMode(GLenum mode)
-{
-    if (mode != GL_MODELVIEW && mode != GL_PROJECTION) {
-        reportUnsupported("glMatrixMode", mode);
-        return;
-    }
-    gl.matrixMode = mode;
-}
+void glMatrixMode(GLenum mode) { tell("glMatrixMode", mode, matrixMode(gl, mode)); }
 
-void glLoadIdentity()
-{
-    currentMatrix() = kIdentity;
-    if (gl.matrixMode == GL_PROJECTION) {
-        webgl.projectionSent = false;
-    }
-}
+void glLoadIdentity() { loadIdentity(gl); }
 
-// A push past the stack's depth, or a pop of its last matrix, does nothing, as GL does (it reports a stack overflow
-// or underflow to glGetError, which the program never asks).
-void glPushMatrix()
-{
-    const bool projection = gl.matrixMode == GL_PROJECTION;
-    std::size_t& top = projection ? gl.projectionTop : gl.modelviewTop;
-    const std::size_t depth = projection ? kProjectionDepth : kModelviewDepth;
-    if (top + 1 < depth) {
-        Matrix& pushed = projection ? gl.projection[top + 1] : gl.modelview[top + 1];
-        pushed = currentMatrix();
-        ++top;
-    }
-}
+void glPushMatrix() { tell("glPushMatrix", pushMatrix(gl)); }
 
-void glPopMatrix()
-{
-    std::size_t& top = gl.matrixMode == GL_PROJECTION ? gl.projectionTop : gl.modelviewTop;
-    if (top > 0) {
-        --top;
-        if (gl.matrixMode == GL_PROJECTION) {
-            webgl.projectionSent = false;
-        }
-    }
-}
+void glPopMatrix() { tell("glPopMatrix", popMatrix(gl)); }
 
-void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) { multiplyCurrent(rotation(angle, x, y, z)); }
+void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) { multiplyMatrix(gl, rotation(angle, x, y, z)); }
 
-void glTranslatef(GLfloat x, GLfloat y, GLfloat z) { multiplyCurrent(translation(x, y, z)); }
+void glTranslatef(GLfloat x, GLfloat y, GLfloat z) { multiplyMatrix(gl, translation(x, y, z)); }
 
-void glColor3f(GLfloat red, GLfloat green, GLfloat blue) { gl.color = {red, green, blue, 1}; }
+void glColor3f(GLfloat red, GLfloat green, GLfloat blue) { setColor(gl, red, green, blue); }
 
 void glLightfv(GLenum light, GLenum pname, const GLfloat* params)
 {
-    if (light != GL_LIGHT0 || pname != GL_POSITION) {
-        reportUnsupported("glLightfv", pname);
-        return;
-    }
-    // The position goes into eye coordinates through the modelview matrix of the moment, and stays there.
-    gl.lightPosition = transform(gl.modelview[gl.modelviewTop], {params[0], params[1], params[2], params[3]});
-    webgl.lightingSent = false;
+    tell("glLightfv", pname, setLight(gl, light, pname, params));
 }
 
 void glLightModelfv(GLenum pname, const GLfloat* params)
 {
-    if (pname != GL_LIGHT_MODEL_AMBIENT) {
-        reportUnsupported("glLightModelfv", pname);
-        return;
-    }
-    gl.lightModelAmbient = {params[0], params[1], params[2], params[3]};
-    webgl.lightingSent = false;
+    tell("glLightModelfv", pname, setLightModel(gl, pname, params));
 }
 
-// Only the front material is kept: back faces are culled, and with two-sided lighting off GL lights every face with
-// the front material anyway.
 void glMaterialfv(GLenum face, GLenum pname, const GLfloat* params)
 {
-    if (face == GL_FRONT_AND_BACK && pname == GL_SPECULAR) {
-        gl.materialSpecular = {params[0], params[1], params[2], params[3]};
-    } else if (face == GL_FRONT_AND_BACK && pname == GL_SHININESS) {
-        gl.materialShininess = params[0];
-    } else {
-        reportUnsupported("glMaterialfv", pname);
-        return;
-    }
-    webgl.lightingSent = false;
+    tell("glMaterialfv", pname, setMaterial(gl, face, pname, params));
 }
 
-void glColorMaterial(GLenum face, GLenum mode)
-{
-    if (face != GL_FRONT_AND_BACK || mode != GL_AMBIENT_AND_DIFFUSE) {
-        reportUnsupported("glColorMaterial", mode);
-    }
-}
+void glColorMaterial(GLenum face, GLenum mode) { tell("glColorMaterial", mode, setColorMaterial(gl, face, mode)); }
 
 }  // extern "C"
-
-void multiplyCurrentMatrix(const Matrix& m) { multiplyCurrent(m); }

@@ -12,7 +12,6 @@
 #include <cstdlib>
 
 #include "context.h"
-#include "sphere.h"
 
 namespace {
 
@@ -233,6 +232,8 @@ EM_BOOL drawAskedFrame(double /*time*/, void* /*userData*/)
 
 }  // namespace
 
+void reportWebGLUnusable() { reportNoWebGL(); }
+
 // Called by the listeners above.
 extern "C" {
 
@@ -330,7 +331,7 @@ void glutSwapBuffers() {}
 
 void glutSolidSphere(double radius, GLint slices, GLint stacks)
 {
-    drawMesh(sphereMesh(slices, stacks), static_cast<float>(radius));
+    drawSphere(static_cast<float>(radius), slices, stacks);
 }
 
 }  // extern "C"

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <list>
 #include <numbers>
 
 namespace {
@@ -97,19 +96,12 @@ std::vector<std::uint16_t> sphereTriangles(int slices, int stacks)
 
 }  // namespace
 
-const SphereMesh& sphereMesh(int slices, int stacks)
+long long spherePointCount(int slices, int stacks) { return static_cast<long long>(slices) * (stacks - 1) + 2; }
+
+SphereMesh sphereMesh(int slices, int stacks)
 {
-    // A list, so that a mesh once made stays where it is while others are added.
-    static std::list<SphereMesh> made;
-    for (const SphereMesh& mesh : made) {
-        if (mesh.slices == slices && mesh.stacks == stacks) {
-            return mesh;
-        }
+    if (slices < 1 || stacks < 2 || spherePointCount(slices, stacks) > kMostSpherePoints) {
+        return SphereMesh{slices, stacks, {}, {}};
     }
-    // Like freeglut, nothing for fewer than one slice or two stacks; nor for more points than 16-bit numbers reach.
-    const long long count = static_cast<long long>(slices) * (stacks - 1) + 2;
-    if (slices < 1 || stacks < 2 || count > 65536) {
-        return made.emplace_back(SphereMesh{slices, stacks, {}, {}});
-    }
-    return made.emplace_back(SphereMesh{slices, stacks, spherePoints(slices, stacks), sphereTriangles(slices, stacks)});
+    return SphereMesh{slices, stacks, spherePoints(slices, stacks), sphereTriangles(slices, stacks)};
 }

@@ -12,5 +12,12 @@ struct SphereMesh {
     std::vector<std::uint16_t> triangles;  // three point numbers each
 };
 
-// The mesh of a tessellation, made the first time it is asked for and kept.
-const SphereMesh& sphereMesh(int slices, int stacks);
+// The most points a mesh's 16-bit point numbers reach.
+inline constexpr long long kMostSpherePoints = 65536;
+
+// How many points a tessellation has: a pole at each end and a ring of slices points between each two stacks.
+long long spherePointCount(int slices, int stacks);
+
+// The mesh of a tessellation; empty, as freeglut draws nothing, for fewer than one slice or two stacks, and for more
+// points than kMostSpherePoints.
+SphereMesh sphereMesh(int slices, int stacks);

@@ -1,5 +1,6 @@
 // The web toolkit's geometry held against what it stands in for, in a real GL context: its spheres against the ones
-// freeglut draws, point for point and triangle for triangle, and its matrices against the ones GL makes.
+// freeglut draws, point for point and triangle for triangle, and its matrices against the ones GL makes; and the
+// largest sphere its point numbers reach.
 #include <GL/freeglut.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -117,6 +118,22 @@ TEST(WebGLSphere, IsFreeglutsSpherePointForPointAndTriangleForTriangle)
         std::sort(seen.begin(), seen.end());
         EXPECT_EQ(seen, expected);
     }
+}
+
+// The triangles' 16-bit point numbers reach 65,536 points: a tessellation of exactly that many is whole, its last
+// point numbered 65,535; one ring more and it has no points and no triangles, for the web layer to refuse by name
+// rather than draw with numbers that wrap round.
+TEST(WebGLSphere, ReachesAsManyPointsAsSixteenBitNumbersDoAndNoMore)
+{
+    const SphereMesh largest = sphereMesh(217, 303);  // 217 x 302 + 2 = 65,536 points
+    EXPECT_EQ(largest.points.size(), 3U * 65536);
+    ASSERT_FALSE(largest.triangles.empty());
+    EXPECT_EQ(*std::max_element(largest.triangles.begin(), largest.triangles.end()), 65535);
+    EXPECT_EQ(largest.triangles.size(), 3U * 2 * 217 * 302)
+        << "one triangle for each slice at each pole, and two for each slice of every other stack";
+    const SphereMesh beyond = sphereMesh(217, 304);  // 217 x 303 + 2 = 65,753 points
+    EXPECT_TRUE(beyond.points.empty());
+    EXPECT_TRUE(beyond.triangles.empty());
 }
 
 // GL's own matrix after the same calls, read back.

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "controls/key_action.h"
 #include "controls/step_table.h"
@@ -186,6 +188,32 @@ TEST(TourLinks, EveryFileTheTourLinksToIsThere)
     for (const std::string& link : links) {
         EXPECT_TRUE(std::filesystem::exists(inRepository(link)))
             << "the tour links to " << link << ", which is not there";
+    }
+}
+
+// Every link to lines of the code starts on the line that names what its words name, and ends within the file: code
+// that moves must take the tour's lines with it.
+TEST(TourLinks, EveryLinkToLinesLandsOnWhatItNames)
+{
+    const std::vector<TourLineLink> links = tourLineLinks();
+    ASSERT_FALSE(links.empty()) << "the tour links to no lines of the code, or cannot be read";
+    for (const TourLineLink& link : links) {
+        std::ifstream file(inRepository(link.file));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(file, line);) {
+            lines.push_back(line);
+        }
+        const std::string where =
+            link.file + " lines " + std::to_string(link.first) + " to " + std::to_string(link.last);
+        if (link.first < 1 || link.first > link.last || static_cast<std::size_t>(link.last) > lines.size()) {
+            ADD_FAILURE() << "the tour links to " << where << ", which " << link.file << " (" << lines.size()
+                          << " lines) does not have";
+            continue;
+        }
+        const std::string& opening = lines[static_cast<std::size_t>(link.first - 1)];
+        EXPECT_NE(opening.find(link.name), std::string::npos)
+            << "the tour's link to " << where << " is for " << link.name
+            << ", which its first line does not name: " << opening;
     }
 }
 

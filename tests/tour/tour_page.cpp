@@ -87,4 +87,17 @@ std::vector<std::string> tourLinks()
     return links;
 }
 
+std::vector<TourLineLink> tourLineLinks()
+{
+    const std::string text = rawText();
+    const std::regex pattern(R"(\[`([^`]+)`\]\(([^)#\s]+)#L(\d+)(-L(\d+))?\))");
+    std::vector<TourLineLink> links;
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), pattern); m != std::sregex_iterator(); ++m) {
+        const int first = std::stoi((*m)[3].str());
+        links.push_back(
+            {(*m)[1].str(), fromRoot((*m)[2].str()), first, (*m)[5].matched ? std::stoi((*m)[5].str()) : first});
+    }
+    return links;
+}
+
 std::string inRepository(const std::string& path) { return kRoot + "/" + path; }

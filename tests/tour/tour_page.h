@@ -31,5 +31,16 @@ std::vector<std::string> tourPicturesShown();
 // Every file the page links to within the repository, as paths from the repository's root.
 std::vector<std::string> tourLinks();
 
+// A link the page gives to lines of a file, such as [`lit`](../src/webgl/shaders.cpp#L29-L51).
+struct TourLineLink {
+    std::string name;  // the code the link's words name, without its backquotes
+    std::string file;  // from the repository's root
+    int first = 0;     // the first line, counted from 1
+    int last = 0;      // and the last
+};
+
+// Every link the page gives to lines of a file whose words are code, in order.
+std::vector<TourLineLink> tourLineLinks();
+
 // A path from the repository's root as an absolute one.
 std::string inRepository(const std::string& path);

@@ -1,12 +1,14 @@
 #pragma once
 
 // The part of OpenGL 1.1 that the program calls, as the web build's own layer on WebGL provides it
-// (src/webgl/gl.cpp). Only these functions and constants exist here: a call outside them does not compile.
+// (src/webgl/gl.cpp, with its rules in gl_state.cpp), and glGetError. Only these functions and constants exist here:
+// a call outside them does not compile.
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
+// GL's own types, as C declares them. NOLINTBEGIN(modernize-use-using): C has no using.
 typedef unsigned int GLenum;
 typedef unsigned int GLbitfield;
 typedef int GLint;
@@ -14,6 +16,14 @@ typedef int GLsizei;
 typedef float GLfloat;
 typedef float GLclampf;
 typedef double GLdouble;
+// NOLINTEND(modernize-use-using)
+
+// Errors, from glGetError.
+#define GL_NO_ERROR        0
+#define GL_INVALID_ENUM    0x0500
+#define GL_INVALID_VALUE   0x0501
+#define GL_STACK_OVERFLOW  0x0503
+#define GL_STACK_UNDERFLOW 0x0504
 
 // Buffers, for glClear.
 #define GL_DEPTH_BUFFER_BIT 0x00000100
@@ -27,18 +37,26 @@ typedef double GLdouble;
 #define GL_LIGHT0         0x4000
 
 // Faces, windings, modes and parameters.
+#define GL_FRONT               0x0404
+#define GL_BACK                0x0405
 #define GL_FRONT_AND_BACK      0x0408
 #define GL_CW                  0x0900
 #define GL_CCW                 0x0901
 #define GL_LIGHT_MODEL_AMBIENT 0x0B53
+#define GL_AMBIENT             0x1200
+#define GL_DIFFUSE             0x1201
 #define GL_SPECULAR            0x1202
 #define GL_POSITION            0x1203
+#define GL_EMISSION            0x1600
 #define GL_SHININESS           0x1601
 #define GL_AMBIENT_AND_DIFFUSE 0x1602
 #define GL_MODELVIEW           0x1700
 #define GL_PROJECTION          0x1701
 #define GL_FILL                0x1B02
 #define GL_SMOOTH              0x1D01
+
+// The error GL recorded first since the last call, or GL_NO_ERROR; none from then on.
+GLenum glGetError(void);
 
 // Fills the colour and depth buffers named in mask with the clear colour and the farthest depth.
 void glClear(GLbitfield mask);
