@@ -34,9 +34,9 @@ Window window;
 
 constexpr char kCanvas[] = "#canvas";
 
-// Starts listening to the window's events, each of which calls one of this file's exported functions: a key pressed
-// (its character's code, as GLUT's keyboard callback takes it), the drawing buffer sized again, the context lost or
-// restored. Gives the page its one way in, Module.pressKey(key), which presses a key by its name as a keyboard
+// Starts listening to the window's events that html5.h does not offer, each of which calls one of this file's exported
+// functions: a key pressed (its character's code, as GLUT's keyboard callback takes it), and the drawing buffer sized
+// again. Gives the page its one way in, Module.pressKey(key), which presses a key by its name as a keyboard
 // event names it ('d', 'Escape'), and tells it, by Module.onReady, that the program takes keys.
 //
 // A key's code: the character it types when that is one of the 256 of Latin-1 (ISO 8859-1), as an X server's
@@ -53,10 +53,9 @@ constexpr char kCanvas[] = "#canvas";
 // another screen), changes the canvas's device pixels: where the browser does not report them, a media query on the
 // ratio of the moment says when the ratio has changed.
 //
-// A lost context comes back only to a page that cancelled the loss.
-//
 // When a key ends the program, exit() unwinds through the key's listener by throwing, after the program has stopped
-// listening; the listener lets that throw end there.
+// listening; the listener lets that throw end there. That is why keys are heard here and not through html5.h: its
+// key callbacks let the throw escape as an uncaught exception (in Emscripten 3.1.6 and 3.1.69 alike).
 EM_JS(void, listenToWindow, (const char* selector), {
     var canvas = document.querySelector(UTF8ToString(selector));
     var named = {Escape : 27, Enter : 13, Tab : 9, Backspace : 8, Delete : 127};
@@ -138,12 +137,6 @@ EM_JS(void, listenToWindow, (const char* selector), {
             _canvasResized();
         }
     }
-    function onLost(event)
-    {
-        event.preventDefault();
-        _contextWasLost();
-    }
-    function onRestored() { _contextWasRestored(); }
     function watchRatio()
     {
         state.ratio = matchMedia('(resolution: ' + devicePixelRatio + 'dppx)');
@@ -163,8 +156,6 @@ EM_JS(void, listenToWindow, (const char* selector), {
         watchRatio();
     }
     addEventListener('keydown', onKey);
-    canvas.addEventListener('webglcontextlost', onLost);
-    canvas.addEventListener('webglcontextrestored', onRestored);
     Module['pressKey'] = pressKey;
     Module['glutStopListening'] = function()
     {
@@ -174,8 +165,6 @@ EM_JS(void, listenToWindow, (const char* selector), {
             state.ratio.removeEventListener('change', onRatio);
         }
         removeEventListener('keydown', onKey);
-        canvas.removeEventListener('webglcontextlost', onLost);
-        canvas.removeEventListener('webglcontextrestored', onRestored);
     };
     if (Module['onReady']) {
         Module['onReady']();
@@ -194,6 +183,22 @@ EM_JS(void, reportNoWebGL, (), {
         Module['onWebGLUnavailable']();
     }
 });
+
+// A lost context (a phone reclaiming its GPU, a driver reset) comes back only to a page that cancelled the loss, which
+// the callback's true does.
+EM_BOOL contextWasLost(int /*eventType*/, const void* /*reserved*/, void* /*userData*/)
+{
+    contextLost();
+    return EM_TRUE;
+}
+
+EM_BOOL contextWasRestored(int /*eventType*/, const void* /*reserved*/, void* /*userData*/)
+{
+    emscripten_webgl_make_context_current(window.context);
+    contextReady();
+    glutPostRedisplay();
+    return EM_TRUE;
+}
 
 // Once the program has ended: no frame is drawn any more, and the events stop, so that nothing calls into it.
 void endWindow()
@@ -260,14 +265,6 @@ EMSCRIPTEN_KEEPALIVE void canvasResized()
     display();
 }
 
-EMSCRIPTEN_KEEPALIVE void contextWasLost() { contextLost(); }
-
-EMSCRIPTEN_KEEPALIVE void contextWasRestored()
-{
-    emscripten_webgl_make_context_current(window.context);
-    contextReady();
-    glutPostRedisplay();
-}
 
 void glutInit(int* /*argc*/, char** /*argv*/) { std::atexit(endWindow); }
 
@@ -292,6 +289,8 @@ int glutCreateWindow(const char* /*title*/)
     attributes.preserveDrawingBuffer = (window.displayMode & GLUT_DOUBLE) == 0;
     attributes.majorVersion = 1;
     attributes.minorVersion = 0;
+    // The layer uses no extension: none is turned on.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     window.context = emscripten_webgl_create_context(kCanvas, &attributes);
     if (window.context <= 0) {
         window.context = 0;
@@ -314,6 +313,8 @@ void glutKeyboardFunc(void (*callback)(unsigned char, int, int)) { window.keyboa
 void glutMainLoop()
 {
     if (window.context != 0) {
+        emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, contextWasLost);
+        emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_FALSE, contextWasRestored);
         listenToWindow(kCanvas);
     }
     emscripten_unwind_to_js_event_loop();
