@@ -24,7 +24,7 @@ const kHoldRate = 30;  // presses a second, as a held key repeats on a desktop
 // The files the page loads and their gzipped sizes (bytes), the page's and the bare one's.
 function sizes() {
     const gzipped = (path) => gzipSync(readFileSync(path), {level: 9}).length;
-    const files = ['index.html', 'page.js', 'index.js', 'favicon.png'];
+    const files = ['index.html', 'page.css', 'page.js', 'index.js', 'favicon.png'];
     const page = Object.fromEntries(files.map((name) => [name, gzipped(join(pageDir, name))]));
     return {page, pageTotal: Object.values(page).reduce((a, b) => a + b, 0), bare: gzipped(join(here, 'bare_page.html'))};
 }

@@ -1,5 +1,5 @@
-# The web page: in a folder of its own in the build tree, page/, exactly the files a site serves: index.html and the
-# page's own script page.js, index.js (the program, its WebAssembly inside), the favicon, the notices of what the page
+# The web page: in a folder of its own in the build tree, page/, exactly the files a site serves: index.html with its
+# style page.css and its own script page.js, index.js (the program, its WebAssembly inside), the favicon, the notices of what the page
 # bundles and a README for those who put it on a site. `cpack --preset web` zips that folder; nothing else of the
 # build tree is in it.
 
@@ -19,9 +19,9 @@ if(IS_DIRECTORY /usr/share/nodejs)
 endif()
 file(MAKE_DIRECTORY ${web_page_dir})
 file(COPY_FILE ${CMAKE_CURRENT_SOURCE_DIR}/data/icons/orrery-32.png ${web_page_dir}/favicon.png ONLY_IF_DIFFERENT)
-# The page itself and its own script, as they are.
+# The page itself, its style and its own script, as they are.
 set(page_files)
-foreach(name index.html page.js)
+foreach(name index.html page.css page.js)
     add_custom_command(OUTPUT ${web_page_dir}/${name}
         COMMAND ${CMAKE_COMMAND} -E copy ${web_dir}/${name} ${web_page_dir}/${name}
         DEPENDS ${web_dir}/${name}

@@ -18,6 +18,7 @@ const puppeteer = createRequire(join(process.env.ORRERY_WEB_NODE_MODULES ?? '.',
 
 const kMimeTypes = {
     '.html': 'text/html; charset=utf-8',
+    '.css': 'text/css',
     '.js': 'text/javascript',
     '.wasm': 'application/wasm',
     '.png': 'image/png',
@@ -219,6 +220,9 @@ function probe(wantPixels) {
     const unhandled = (event, what) => setTimeout(() => event.defaultPrevented || state.errors.push(String(what)));
     window.addEventListener('error', (event) => unhandled(event, event.message));
     window.addEventListener('unhandledrejection', (event) => unhandled(event, event.reason));
+    // What the page's security policy refused.
+    document.addEventListener('securitypolicyviolation', (event) => state.errors.push(
+        `the page's policy refused ${event.blockedURI || 'an inline'} (${event.violatedDirective})`));
     const wake = () => { state.waiters = state.waiters.filter((waiter) => !waiter()); };
     let ending = false;
     const endFrame = (gl) => {

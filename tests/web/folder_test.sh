@@ -8,7 +8,7 @@ source=$2
 # shellcheck source=tests/support/check.sh
 . "$(dirname "$0")/../support/check.sh"
 
-expected=$'LICENSE.txt\nREADME.txt\nfavicon.png\nindex.html\nindex.js\npage.js'
+expected=$'LICENSE.txt\nREADME.txt\nfavicon.png\nindex.html\nindex.js\npage.css\npage.js'
 folder=$(cd "$build/page" && find . -mindepth 1 | sed 's|^\./||' | LC_ALL=C sort)
 [ "$folder" = "$expected" ] || fail "build-web/page holds: $(tr '\n' ' ' <<<"$folder"), expected: $(tr '\n' ' ' <<<"$expected")"
 
@@ -54,7 +54,7 @@ except OSError:
 PY
 }
 for _ in $(seq 100); do [ "$(status index.html)" = 200 ] && break; sleep 0.1; done
-for name in index.html index.js page.js README.txt; do
+for name in index.html index.js page.css page.js README.txt; do
     [ "$(status "$name")" = 200 ] || fail "the served folder does not give $name"
 done
 for name in CMakeCache.txt orrery.map Makefile page/index.html; do

@@ -133,10 +133,10 @@ const kPageCases = {
     async 'the title and the favicon'(page) {
         check(await page.page.title() === '태양계', `the title is "${await page.page.title()}", expected "태양계"`);
         const icon = await page.page.evaluate(() => document.querySelector('link[rel~="icon"]')?.href ?? '');
-        const served = await page.page.evaluate(async (href) => {
-            const response = await fetch(href);
-            return {ok: response.ok, type: response.headers.get('content-type'), size: (await response.arrayBuffer()).byteLength};
-        }, icon);
+        // Fetched as the browser fetches it; the page itself may fetch nothing under its policy.
+        const response = await fetch(icon);
+        const served = {ok: response.ok, type: response.headers.get('content-type'),
+                        size: (await response.arrayBuffer()).byteLength};
         check(served.ok && served.type === 'image/png' && served.size > 0, `the favicon ${icon} is not served as a PNG`);
     },
 
@@ -1080,6 +1080,29 @@ async function accessCases(browsers, url, language) {
                     await page.page.mouse.click(point.x, point.y);
                     check(await focused() === 'd', `after a click on ${key} the focus is on ${await focused()}`);
                 }
+            });
+        },
+
+        async 'the page runs under a policy of its own files only, and nothing breaks it'() {
+            await withPage(browsers, url, kDesktop, async (page) => {
+                const policy = await page.page.evaluate(() => document.querySelector(
+                    'meta[http-equiv="Content-Security-Policy"]')?.content ?? '');
+                const directives = Object.fromEntries(policy.split(';').map((d) => d.trim().split(/\s+/))
+                    .filter((words) => words[0]).map(([name, ...sources]) => [name, sources.join(' ')]));
+                for (const [name, sources] of Object.entries({'default-src': "'none'",
+                                                              'script-src': "'self' 'wasm-unsafe-eval'",
+                                                              'style-src': "'self'", 'img-src': "'self'",
+                                                              'connect-src': 'data:'})) {
+                    check(directives[name] === sources,
+                          `the page's policy has ${name} ${directives[name] ?? 'not at all'}, expected ${sources}`);
+                }
+                // Every inline script, style and handler is refused, and none of the page's own: the probe hears
+                // each refusal, which fails the case.
+                await page.press('d');
+                await page.fill(true);
+                await page.press('Escape');
+                await page.page.waitForFunction(() => document.documentElement.classList.contains('ended'),
+                                                {timeout: 30000});
             });
         },
 
