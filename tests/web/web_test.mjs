@@ -8,7 +8,7 @@
 // or a phone's to DIFFS_DIR (a file name).
 import {readFileSync} from 'node:fs';
 
-import {OrreryPage, serveFolder, withBrowser} from './browser.mjs';
+import {kTestRequestHeader, OrreryPage, serveFolder, withBrowser} from './browser.mjs';
 import {compareWithStored, kOtherRenderer, readPng, storedStates} from './pictures.mjs';
 import {readTolerance} from './states.mjs';
 
@@ -108,10 +108,11 @@ const kPageCases = {
     async 'the title and the favicon'(page) {
         check(await page.page.title() === '태양계', `the title is "${await page.page.title()}", expected "태양계"`);
         const icon = await page.page.evaluate(() => document.querySelector('link[rel~="icon"]')?.href ?? '');
-        const served = await page.page.evaluate(async (href) => {
-            const response = await fetch(href);
+        // The test's own fetch, which is no download of the page's.
+        const served = await page.page.evaluate(async (href, header) => {
+            const response = await fetch(href, {headers: {[header]: 'favicon'}});
             return {ok: response.ok, type: response.headers.get('content-type'), size: (await response.arrayBuffer()).byteLength};
-        }, icon);
+        }, icon, kTestRequestHeader);
         check(served.ok && served.type === 'image/png' && served.size > 0, `the favicon ${icon} is not served as a PNG`);
     },
 
@@ -189,6 +190,22 @@ const kPageCases = {
         check(/ended/.test(text) && /start it again/i.test(text), `the page says "${text}"`);
         const troubles = await page.troubles();
         check(troubles.length === 0, `the page reported: ${troubles.join(' | ')}`);
+    },
+
+    async 'each file of the page is downloaded once a load, and once again when it is started again'(page) {
+        await page.press('Escape');
+        await page.page.waitForFunction(() => document.documentElement.classList.contains('ended'), {timeout: 30000});
+        await Promise.all([page.page.waitForNavigation({timeout: 30000}), page.page.click('#again')]);
+        await page.waitForFrame(0);
+        const loads = page.downloads();
+        const listed = (load) => Object.entries(load).map(([file, count]) => `${file} ${count}`).join(', ');
+        for (const [i, load] of loads.entries()) {
+            console.log(`     load ${i + 1}: ${listed(load)}`);
+        }
+        check(loads.length === 2, `the page was loaded ${loads.length} times, expected twice`);
+        for (const [i, load] of loads.entries()) {
+            check(Object.values(load).every((count) => count === 1), `load ${i + 1} downloaded ${listed(load)}`);
+        }
     },
 };
 
