@@ -1,6 +1,7 @@
 // Driving the page in a real browser: a static server of the test's own on 127.0.0.1, Debian's Chromium (headless,
-// WebGL through SwiftShader) or Firefox ESR (on a private Xvfb, WebGL through llvmpipe), and a probe, put first into
-// the page the server serves, that counts frames and the key events the page had when each frame ran.
+// WebGL through SwiftShader), Firefox ESR or WebKit's MiniBrowser (each on a private Xvfb, WebGL through llvmpipe),
+// and a probe, put first into the page the server serves, that counts frames and the key events the page had when
+// each frame ran.
 import {spawn} from 'node:child_process';
 import {setDefaultResultOrder} from 'node:dns';
 import {createReadStream, mkdtempSync, readFileSync, rmSync} from 'node:fs';
@@ -10,6 +11,7 @@ import {tmpdir} from 'node:os';
 import {extname, join, normalize} from 'node:path';
 
 import {WebDriverPage} from './webdriver.mjs';
+import {kWebKitDriver, WebKitBrowser} from './webkit.mjs';
 
 // The browsers listen on 127.0.0.1, and the driver finds them as "localhost", which Debian's /etc/hosts also names
 // ::1, where nothing listens.
@@ -138,10 +140,11 @@ export function serveFolder(folder) {
     });
 }
 
-// Starts a private Xvfb, which says its display through -displayfd; resolves to {display, stop}.
-function startXvfb() {
+// Starts a private Xvfb with a screen of the given size (pixels), which says its display through -displayfd; resolves
+// to {display, stop}.
+function startXvfb(screen = '1600x1200') {
     return new Promise((resolve, reject) => {
-        const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1600x1200x24', '-nolisten', 'tcp'],
+        const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', `${screen}x24`, '-nolisten', 'tcp'],
                            {stdio: ['ignore', 'pipe', 'ignore']});
         let text = '';
         xvfb.on('error', reject);
@@ -162,10 +165,13 @@ function startXvfb() {
     });
 }
 
-// The browsers, each with what keeps it on loopback and lets it draw WebGL without a GPU.
+// The browsers, each with what keeps it on loopback and lets it draw WebGL without a GPU, and what its driver cannot
+// do that some cases need: touch input, and device pixel ratios (a reason where it cannot, or null).
 const kBrowsers = {
     chromium: {
         executable: '/usr/bin/chromium',
+        touch: null,
+        ratio: () => null,
         async launch(profile, {webgl, language}) {
             // Debian's launcher turns on background networking and extensions from /etc/chromium.d: these flags,
             // last, keep the browser on loopback. Chromium's sandbox refuses to run as root.
@@ -189,6 +195,8 @@ const kBrowsers = {
     },
     firefox: {
         executable: '/usr/bin/firefox-esr',
+        touch: 'touches are sent through the DevTools protocol, which only Chromium speaks',
+        ratio: () => null,
         async launch(profile, {webgl, language}) {
             // Headless Firefox gives no WebGL without a GPU; on an X server it draws through Mesa's llvmpipe.
             const xvfb = await startXvfb();
@@ -228,9 +236,33 @@ const kBrowsers = {
             }
         },
     },
+    webkit: {
+        executable: kWebKitDriver,
+        touch: 'WebKitWebDriver offers no touch input',
+        // The ratio is the browser's screen's scale, a whole number, and real: a page asks for it as for any other.
+        ratio: (ratio) => (Number.isInteger(ratio) ? null
+                                                   : 'WebKitGTK\'s pixel ratio is its screen\'s scale, a whole number'),
+        async launch(profile, {webgl, language}) {
+            // A screen on which a window of 1366 × 1024 CSS pixels fits at three pixels a CSS pixel.
+            const xvfb = await startXvfb('4200x3200');
+            try {
+                const browser = await WebKitBrowser.launch({display: xvfb.display, profile, webgl, language});
+                return {browser, stop: xvfb.stop};
+            } catch (error) {
+                await xvfb.stop();
+                throw error;
+            }
+        },
+    },
 };
 
 export const browserNames = Object.keys(kBrowsers);
+
+// What the named browser's driver cannot do, for the cases that need it: {touch, ratio(r)}, each a reason or null.
+export function browserLimits(name) {
+    const {touch, ratio} = kBrowsers[name];
+    return {touch, ratio};
+}
 
 // Runs body(browser) with the named browser started on a fresh profile, and always ends it; with {webgl: false},
 // a browser that offers no WebGL, and with {language}, one whose user prefers that language (a BCP 47 tag).

@@ -8,7 +8,7 @@
 // or a phone's to DIFFS_DIR (a file name).
 import {readFileSync} from 'node:fs';
 
-import {kTestRequestHeader, OrreryPage, serveFolder, withBrowser} from './browser.mjs';
+import {browserLimits, kTestRequestHeader, OrreryPage, serveFolder, withBrowser} from './browser.mjs';
 import {compareWithStored, kOtherRenderer, readPng, storedStates} from './pictures.mjs';
 import {readTolerance} from './states.mjs';
 
@@ -17,6 +17,8 @@ const kWidth = 1000;  // CSS pixels, the size the program asks for
 const kHeight = 700;
 // A desktop browser's window with room for the canvas at that size and the page's controls below it (CSS pixels).
 const kDesktop = [1280, 900];
+// What this browser's driver cannot do, for the cases that need it: each such case is skipped, and says why.
+const kLimits = browserLimits(browserName);
 
 class Failure extends Error {}
 
@@ -143,6 +145,10 @@ const kPageCases = {
     async 'the canvas is drawn at the screen\'s pixels under it, whatever their size'(page) {
         // The device's pixels per CSS pixel, and whether the page fills the viewport, each on a page opened so.
         for (const [ratio, fill] of [[2, false], [3, false], [1.5, false], [2.625, false], [2, true]]) {
+            if (kLimits.ratio(ratio)) {
+                console.log(`skip   at ${ratio} pixels a CSS pixel: ${kLimits.ratio(ratio)}`);
+                continue;
+            }
             const scaled = await OrreryPage.open(page.page.browser(), page.page.url(), ...kDesktop,
                                                  {pixels: false, device: {deviceScaleFactor: ratio}});
             try {
@@ -596,7 +602,12 @@ async function withPage(browser, url, [width, height, options = {}], body) {
 
 async function controlCases(browser, url) {
     const failures = [];
-    const cases = {...(browserName === 'chromium' ? kTouchCases : {}), ...kControlCases};
+    if (kLimits.touch) {
+        for (const name of Object.keys(kTouchCases)) {
+            console.log(`skip ${name}: ${kLimits.touch}`);
+        }
+    }
+    const cases = {...(kLimits.touch ? {} : kTouchCases), ...kControlCases};
     for (const [name, body] of Object.entries(cases)) {
         const started = performance.now();
         try {

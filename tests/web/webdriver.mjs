@@ -16,8 +16,9 @@ export class NotInThisBrowser extends Error {}
 export class WebDriverSession {
     static async create(address, capabilities) {
         const session = new WebDriverSession(address);
-        const {sessionId, capabilities: granted} = await session.#send('POST', '/session',
-                                                                        {capabilities: {alwaysMatch: capabilities}});
+        // The driver answers once the browser it started has connected to it, or never, if the browser ended first.
+        const {sessionId, capabilities: granted} = await session.#send(
+            'POST', '/session', {capabilities: {alwaysMatch: capabilities}}, 30000);
         session.id = sessionId;
         session.capabilities = granted;
         session.#current = await session.#send('GET', `/session/${sessionId}/window`);
@@ -34,11 +35,19 @@ export class WebDriverSession {
         this.id = null;
     }
 
-    async #send(method, path, body) {
-        const response = await fetch(this.#address + path, {
-            method, headers: {'Content-Type': 'application/json; charset=utf-8'},
-            body: body === undefined ? undefined : JSON.stringify(body)});
-        const text = await response.text();
+    // Sends a command and returns its value; a driver that does not answer in `timeout` ms fails it.
+    async #send(method, path, body, timeout = 120000) {
+        let response;
+        let text;
+        try {
+            response = await fetch(this.#address + path, {
+                method, headers: {'Content-Type': 'application/json; charset=utf-8'},
+                body: body === undefined ? undefined : JSON.stringify(body), signal: AbortSignal.timeout(timeout)});
+            text = await response.text();
+        } catch (error) {
+            const why = error.name === 'TimeoutError' ? `no answer in ${timeout / 1000} s` : error.cause?.message;
+            throw new Error(`WebDriver ${method} ${path}: ${why ?? error.message}`);
+        }
         let reply;
         try {
             reply = JSON.parse(text);
@@ -215,7 +224,7 @@ export class WebDriverPage {
             this.#session = await this.#owner.ownerSession(ratio);
             this.#window = await this.#session.newWindow();
             this.#viewport ??= {width: null, height: null, deviceScaleFactor: ratio};
-            await this.#command('POST', '/timeouts', {script: 300000, pageLoad: 60000});
+            await this.#command('POST', '/timeouts', {script: 90000, pageLoad: 60000});
         }
     }
 
