@@ -4,7 +4,7 @@
 // each ratio a page asks for. The browser's language is the C library's locale, built here from Debian's locale
 // sources into the profile, so that nothing of the system's changes.
 import {execFileSync, spawn} from 'node:child_process';
-import {existsSync, mkdirSync, readdirSync, writeFileSync} from 'node:fs';
+import {existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync} from 'node:fs';
 import {createServer} from 'node:net';
 import {join} from 'node:path';
 
@@ -45,12 +45,26 @@ function freePort() {
     });
 }
 
-// One WebKitWebDriver process, with the session of the browser it started; stop() ends both.
+// Whether any process of a process group is still running (one that has ended and is not yet reaped is not).
+function groupLeft(group) {
+    return readdirSync('/proc').filter((name) => /^[0-9]+$/.test(name)).some((pid) => {
+        try {
+            const [state, , pgrp] = readFileSync(`/proc/${pid}/stat`, 'utf8').replace(/^.*\) /, '').split(' ');
+            return Number(pgrp) === group && state !== 'Z';
+        } catch {
+            return false;  // it has ended meanwhile
+        }
+    });
+}
+
+// One WebKitWebDriver process, with the session of the browser it started; stop() ends both, and every process the
+// browser started (its web and network processes, which may outlive it a moment): the driver leads a process group
+// of its own, which they are in too.
 class WebKitDriver {
     static async start(env, browserOptions) {
         const port = await freePort();
         const process_ = spawn(kWebKitDriver, [`--port=${port}`, '--host=127.0.0.1'],
-                               {env, stdio: ['ignore', 'ignore', 'pipe']});
+                               {env, stdio: ['ignore', 'ignore', 'pipe'], detached: true});
         const driver = new WebKitDriver(process_);
         try {
             await driver.#listening(`http://127.0.0.1:${port}`);
@@ -67,10 +81,18 @@ class WebKitDriver {
     #process;
     #said = '';
     #ended;
+    #endOnExit;
 
     constructor(process_) {
         this.#process = process_;
         this.session = null;
+        // Should this process end before stop(), it takes the browser with it.
+        this.#endOnExit = () => {
+            if (process_.pid !== undefined && groupLeft(process_.pid)) {
+                process.kill(-process_.pid, 'SIGKILL');
+            }
+        };
+        process.on('exit', this.#endOnExit);
         // A driver that cannot be started at all says so by an error, and no exit.
         this.#ended = new Promise((resolve) => {
             process_.on('exit', resolve);
@@ -105,10 +127,22 @@ class WebKitDriver {
             await this.session.end().catch(() => {});
             this.session = null;
         }
-        if (this.#process.pid !== undefined && this.#process.exitCode === null && this.#process.signalCode === null) {
-            this.#process.kill('SIGTERM');
-            await this.#ended;
+        const group = this.#process.pid;
+        if (group !== undefined) {
+            if (this.#process.exitCode === null && this.#process.signalCode === null) {
+                this.#process.kill('SIGTERM');
+                await this.#ended;
+            }
+            // What the browser left ends with its session; whatever has not in 10 s is ended.
+            for (const until = performance.now() + 10000; groupLeft(group);) {
+                if (performance.now() > until) {
+                    process.kill(-group, 'SIGKILL');
+                    break;
+                }
+                await new Promise((resolve) => setTimeout(resolve, 50));
+            }
         }
+        process.off('exit', this.#endOnExit);
     }
 }
 
