@@ -496,7 +496,9 @@ const kControlCases = {
             check(await focused() === 'd', `after one Tab the focus is on ${await focused()}, expected the d control`);
             checkPicture(await exactlyOneFrame(page, 'Enter on the d control', () => page.press('Enter')),
                          'spin-forward', 'enter-d');
+            // Tab is a key of the program's too, whose frame comes before Space's is counted.
             await page.press('Tab');
+            await page.waitForFrame(await page.keysDelivered());
             check(await focused() === 'D', `after two Tabs the focus is on ${await focused()}, expected D`);
             checkPicture(await exactlyOneFrame(page, 'Space on the D control', () => page.page.keyboard.press(' ')),
                          'rest', 'space-D');
