@@ -54,7 +54,7 @@ export class WebDriverSession {
         } catch {
             throw new Error(`WebDriver ${method} ${path}: HTTP ${response.status}, not JSON: ${text.slice(0, 200)}`);
         }
-        if (!response.ok || reply.value?.error) {
+        if (!response.ok) {
             throw new Error(`WebDriver ${method} ${path}: ${reply.value?.error ?? response.status}: ` +
                             `${reply.value?.message ?? text.slice(0, 200)}`);
         }
@@ -124,9 +124,9 @@ const kRunInPage = `
     const done = arguments[arguments.length - 1];
     const args = Array.prototype.slice.call(arguments, 0, -1);
     const report = (outcome) => {
-        let console = [];
-        try { console = (CONSOLE) ?? []; } catch {}
-        done({...outcome, console, document: performance.timeOrigin, url: location.href});
+        let lines = [];
+        try { lines = (CONSOLE) ?? []; } catch {}
+        done({...outcome, console: lines, document: performance.timeOrigin, url: location.href});
     };
     Promise.resolve().then(() => (FUNCTION).apply(null, args)).then(
         (value) => report({value: value === undefined ? null : value}),
