@@ -238,7 +238,7 @@ const kBrowsers = {
     },
     webkit: {
         executable: kWebKitDriver,
-        touch: 'WebKitWebDriver offers no touch input',
+        touch: 'WebKitWebDriver sends a touch pointer\'s actions as the mouse\'s, to a page with no touch points',
         // The ratio is the browser's screen's scale, a whole number, and real: a page asks for it as for any other.
         ratio: (ratio) => (Number.isInteger(ratio) ? null
                                                    : 'WebKitGTK\'s pixel ratio is its screen\'s scale, a whole number'),

@@ -201,7 +201,7 @@ export class WebDriverPage {
             click: (x, y, options) => page.#pointer([at(x, y), {type: 'pointerDown', button: button(options)},
                                                      {type: 'pointerUp', button: button(options)}]),
         };
-        const noTouch = () => Promise.reject(new NotInThisBrowser('WebDriver\'s touch input is not offered here'));
+        const noTouch = () => Promise.reject(new NotInThisBrowser('no touch input through this WebDriver'));
         this.touchscreen = {touchStart: noTouch, touchMove: noTouch, touchEnd: noTouch, tap: noTouch};
     }
 
