@@ -167,6 +167,25 @@ function waitInPage(condition, timeout, ...args) {
     });
 }
 
+// Runs in the page: resolves to the viewport's size [width, height] once it is no longer `before`, as it is when the
+// page hears its resize; rejects after `timeout` ms.
+function viewportChanged(before, timeout) {
+    return new Promise((resolve, reject) => {
+        const changed = () => (innerWidth !== before[0] || innerHeight !== before[1]) &&
+                              (resolve([innerWidth, innerHeight]), true);
+        if (!changed()) {
+            const timer = setTimeout(() => reject(new Error(
+                `the viewport stayed ${before.join('x')} for ${timeout} ms after its window was resized`)), timeout);
+            addEventListener('resize', function heard() {
+                if (changed()) {
+                    clearTimeout(timer);
+                    removeEventListener('resize', heard);
+                }
+            });
+        }
+    });
+}
+
 // A page: one top-level window of a session, made when it first needs one. The owner is the browser, which gives
 // the session for a device pixel ratio: ownerSession(ratio) resolves to a WebDriverSession or throws NotInThisBrowser.
 // `console` is an expression, run in the page, that takes out the console lines its probe recorded since it last
@@ -281,20 +300,27 @@ export class WebDriverPage {
             throw new NotInThisBrowser(`a page opened at ${this.#viewport.deviceScaleFactor} pixels a CSS pixel ` +
                                        `cannot change to ${deviceScaleFactor}`);
         }
-        const inner = () => this.evaluate(() => [innerWidth, innerHeight]);
-        let asked = {width, height};
-        let seen = [null, null];
-        for (let tries = 0; tries < 4; ++tries) {
-            const rect = await this.#command('POST', '/window/rect', asked);
-            seen = await inner();
-            if (seen[0] === width && seen[1] === height) {
-                this.#viewport = {width, height, deviceScaleFactor};
-                return;
+        // The viewport takes a new window size after the window has taken it: a changed window is waited for until
+        // the page sees its viewport change, and the frame's size is what the window has beyond the viewport.
+        let rect = await this.#command('GET', '/window/rect');
+        let seen = await this.evaluate(() => [innerWidth, innerHeight]);
+        for (let tries = 0; tries < 4 && (seen[0] !== width || seen[1] !== height); ++tries) {
+            const asked = {width: rect.width + width - seen[0], height: rect.height + height - seen[1]};
+            if (asked.width < 1 || asked.height < 1) {
+                throw new Error(`a ${rect.width}x${rect.height} window has a ${seen.join('x')} viewport: no window ` +
+                                `gives ${width}x${height}`);
             }
-            asked = {width: rect.width + width - seen[0], height: rect.height + height - seen[1]};
+            const given = await this.#command('POST', '/window/rect', asked);
+            if (given.width !== rect.width || given.height !== rect.height) {
+                seen = await this.evaluate(viewportChanged, seen, 10000);
+            }
+            rect = given;
         }
-        throw new NotInThisBrowser(`no window gives a ${width}x${height} viewport: asked to be ` +
-                                   `${asked.width}x${asked.height}, the window gave ${seen.join('x')}`);
+        if (seen[0] !== width || seen[1] !== height) {
+            throw new NotInThisBrowser(`no window gives a ${width}x${height} viewport: a ` +
+                                       `${rect.width}x${rect.height} one gives ${seen.join('x')}`);
+        }
+        this.#viewport = {width, height, deviceScaleFactor};
     }
 
     viewport() { return {...this.#viewport}; }
