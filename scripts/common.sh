@@ -18,10 +18,11 @@ ORRERY_TEST_PACKAGES=(xvfb xauth libgtest-dev libgmock-dev libxtst-dev libpng-de
 ORRERY_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-win32 wine64 nsis unzip)
 
 # What the web page's build and its tests need on top: Emscripten, and the browsers that drive it, with Chromium's
-# own sandbox for a user on a machine without unprivileged user namespaces (in a chroot, or where they are off), and
-# unzip to look into the page's zip. npm (which brings Debian's nodejs) only where no npm is there already: a node from
-# elsewhere carries its own, and Debian's would replace it.
-ORRERY_WEB_PACKAGES=(emscripten chromium chromium-sandbox firefox-esr unzip)
+# own sandbox for a user on a machine without unprivileged user namespaces (in a chroot, or where they are off),
+# WebKit's driver (which brings WebKitGTK and its MiniBrowser) with the locale sources from which its tests build the
+# browser's language, and unzip to look into the page's zip. npm (which brings Debian's nodejs) only where no npm is
+# there already: a node from elsewhere carries its own, and Debian's would replace it.
+ORRERY_WEB_PACKAGES=(emscripten chromium chromium-sandbox firefox-esr webkit2gtk-driver locales unzip)
 ensure_npm() { command -v npm >/dev/null 2>&1 || ensure_packages npm; }
 
 # What the code checks need on top: the second compiler, the formatter, the static analyser and the shell scripts'

@@ -1,13 +1,17 @@
 // Driving the page in a real browser: a static server of the test's own on 127.0.0.1, Debian's Chromium (headless,
-// WebGL through SwiftShader) or Firefox ESR (on a private Xvfb, WebGL through llvmpipe), and a probe injected before
-// the page's own script that counts frames and the key events the page had when each frame ran.
+// WebGL through SwiftShader), Firefox ESR or WebKit's MiniBrowser (each on a private Xvfb, WebGL through llvmpipe),
+// and a probe, put first into the page the server serves, that counts frames and the key events the page had when
+// each frame ran.
 import {spawn} from 'node:child_process';
 import {setDefaultResultOrder} from 'node:dns';
-import {createReadStream, mkdtempSync, rmSync} from 'node:fs';
+import {createReadStream, mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {createRequire} from 'node:module';
 import {tmpdir} from 'node:os';
 import {extname, join, normalize} from 'node:path';
+
+import {WebDriverPage} from './webdriver.mjs';
+import {kWebKitDriver, WebKitBrowser} from './webkit.mjs';
 
 // The browsers listen on 127.0.0.1, and the driver finds them as "localhost", which Debian's /etc/hosts also names
 // ::1, where nothing listens.
@@ -22,39 +26,126 @@ const kMimeTypes = {
     '.js': 'text/javascript',
     '.wasm': 'application/wasm',
     '.png': 'image/png',
+    '.txt': 'text/plain; charset=utf-8',
 };
 
-// Serves the files of a folder on 127.0.0.1 at a free port; resolves to {url, close}.
+// The servers of this process, by origin, so that a page opened at one of their addresses finds its server.
+const kServers = new Map();
+
+// A request the test makes from inside a page, to look at what the page is served, carries this header: it is no
+// download of the page's.
+export const kTestRequestHeader = 'X-Orrery-Test';
+
+// The probe's script, served beside each page opened through OrreryPage.
+const kProbeFile = 'orrery-probe.js';
+
+// The page's HTML with the probe's script first in its <head>, before anything of the page's runs. The script is a
+// file of the page's origin, not inline, so that a policy that forbids inline script lets it run.
+export function withProbe(html) {
+    const tag = `<script src="${kProbeFile}"></script>`;
+    for (const start of [/<head(\s[^>]*)?>/i, /<html(\s[^>]*)?>/i, /<!doctype[^>]*>/i]) {
+        const found = start.exec(html);
+        if (found) {
+            return html.slice(0, found.index + found[0].length) + tag + html.slice(found.index + found[0].length);
+        }
+    }
+    return tag + html;
+}
+
+// Serves the files of a folder on 127.0.0.1 at a free port; resolves to {url, close, openPage, loads}. A page opened
+// through OrreryPage is served below a path of its own (/load-N/): there the page's HTML has the probe first in it,
+// the probe's script is served with the page's settings, and every request is recorded, by the load of the page it
+// came in (a request of the page's document starts a load), so that what each load downloaded is known.
 export function serveFolder(folder) {
+    const pages = new Map();  // id → {settings, document, loads: [Map file → downloads]}
+    const record = (page, path, request) => {
+        if (request.headers[kTestRequestHeader.toLowerCase()]) {
+            return;
+        }
+        path = path.endsWith('/') ? path + 'index.html' : path;
+        page.document ??= path;
+        if (path === page.document) {
+            page.loads.push(new Map());
+        }
+        const load = page.loads.at(-1);
+        load.set(path, (load.get(path) ?? 0) + 1);
+    };
     const server = createServer((request, response) => {
-        const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+        let path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+        const below = /^\/load-([0-9]+)(\/.*)$/.exec(path);
+        const page = below ? pages.get(Number(below[1])) : null;
+        if (below && !page) {
+            response.writeHead(404);
+            response.end();
+            return;
+        }
+        if (page) {
+            path = below[2];
+            record(page, path, request);
+            if (path === `/${kProbeFile}`) {
+                response.writeHead(200, {'Content-Type': kMimeTypes['.js']});
+                response.end(probeScript(page.settings));
+                return;
+            }
+        }
         const file = join(folder, path.endsWith('/') ? path + 'index.html' : path);
+        const type = kMimeTypes[extname(file)] ?? 'application/octet-stream';
+        if (page && extname(file) === '.html') {
+            let html;
+            try {
+                html = readFileSync(file, 'utf8');
+            } catch {
+                response.writeHead(404);
+                response.end();
+                return;
+            }
+            response.writeHead(200, {'Content-Type': type});
+            response.end(withProbe(html));
+            return;
+        }
         const stream = createReadStream(file);
         stream.on('error', () => {
             response.writeHead(404);
             response.end();
         });
         stream.on('open', () => {
-            response.writeHead(200, {'Content-Type': kMimeTypes[extname(file)] ?? 'application/octet-stream'});
+            response.writeHead(200, {'Content-Type': type});
             stream.pipe(response);
         });
     });
     return new Promise((resolve, reject) => {
         server.on('error', reject);
         server.listen(0, '127.0.0.1', () => {
-            resolve({
-                url: `http://127.0.0.1:${server.address().port}/`,
-                close: () => new Promise((done) => server.close(done)),
-            });
+            const origin = `http://127.0.0.1:${server.address().port}`;
+            const served = {
+                url: `${origin}/`,
+                close: () => new Promise((done) => {
+                    kServers.delete(origin);
+                    server.close(done);
+                }),
+                // A page of the server's at the address (of the server's, or of a page of it) with the probe's
+                // settings: {id, url}.
+                openPage(url, settings) {
+                    const id = pages.size + 1;
+                    pages.set(id, {settings, document: null, loads: []});
+                    const {pathname, search} = new URL(url);
+                    return {id, url: `${origin}/load-${id}${pathname.replace(/^\/load-[0-9]+\//, '/')}${search}`};
+                },
+                // What each load of the page downloaded: [{file: downloads}].
+                loads: (id) => pages.get(id).loads.map((load) => Object.fromEntries(
+                    [...load].map(([path, count]) => [path.slice(1), count]))),
+            };
+            kServers.set(origin, served);
+            resolve(served);
         });
     });
 }
 
-// Starts a private Xvfb, which says its display through -displayfd; resolves to {display, stop}.
-function startXvfb() {
+// Starts a private Xvfb with a screen of the given size (pixels), which says its display through -displayfd; resolves
+// to {display, stop}.
+function startXvfb(screen = '1600x1200') {
     return new Promise((resolve, reject) => {
-        // Room for the largest viewport the tests ask for at its pixel ratio: a tablet's 1366 × 1024 at 2.
-        const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '3000x2400x24', '-nolisten', 'tcp'],
+        const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', `${screen}x24`, '-nolisten', 'tcp'],
                            {stdio: ['ignore', 'pipe', 'ignore']});
         let text = '';
         xvfb.on('error', reject);
@@ -75,11 +166,14 @@ function startXvfb() {
     });
 }
 
-// The browsers, each with what keeps it on loopback and lets it draw WebGL without a GPU, and a screen of the given
-// pixels a CSS pixel: a real ratio, as a screen gives it, not an emulated one.
+// The browsers, each with what keeps it on loopback and lets it draw WebGL without a GPU, on a screen of the given
+// pixels a CSS pixel (a real ratio, as a screen gives it, not an emulated one), and what its driver cannot do that
+// some cases need: touch input, and device pixel ratios (a reason where it cannot, or null).
 const kBrowsers = {
     chromium: {
         executable: '/usr/bin/chromium',
+        touch: null,
+        ratio: () => null,
         async launch(profile, {webgl, wasm, language, ratio}) {
             // Debian's launcher turns on background networking and extensions from /etc/chromium.d: these flags,
             // last, keep the browser on loopback. Chromium's sandbox refuses to run as root.
@@ -107,9 +201,13 @@ const kBrowsers = {
     },
     firefox: {
         executable: '/usr/bin/firefox-esr',
+        touch: 'touches are sent through the DevTools protocol, which only Chromium speaks',
+        ratio: () => null,
         async launch(profile, {webgl, wasm, language, ratio}) {
-            // Headless Firefox gives no WebGL without a GPU; on an X server it draws through Mesa's llvmpipe.
-            const xvfb = await startXvfb();
+            // Headless Firefox gives no WebGL without a GPU; on an X server it draws through Mesa's llvmpipe. Its
+            // screen has room for the largest viewport the tests ask for at its pixel ratio: a tablet's 1366 × 1024
+            // at 2.
+            const xvfb = await startXvfb('3000x2400');
             try {
                 const browser = await puppeteer.launch({
                     browser: 'firefox', executablePath: this.executable, headless: false, userDataDir: profile,
@@ -148,9 +246,34 @@ const kBrowsers = {
             }
         },
     },
+    webkit: {
+        executable: kWebKitDriver,
+        touch: 'WebKitWebDriver sends a touch pointer\'s actions as the mouse\'s, to a page with no touch points',
+        // The ratio is the browser's screen's scale, a whole number, and real: a page asks for it as for any other.
+        ratio: (ratio) => (Number.isInteger(ratio) ? null
+                                                   : 'WebKitGTK\'s pixel ratio is its screen\'s scale, a whole number'),
+        async launch(profile, {webgl, wasm, language, ratio}) {
+            // A screen on which a window of 1366 × 1024 CSS pixels fits at three pixels a CSS pixel.
+            const xvfb = await startXvfb('4200x3200');
+            try {
+                const browser = await WebKitBrowser.launch({display: xvfb.display, profile, webgl, wasm, language,
+                                                            ratio});
+                return {browser, stop: xvfb.stop};
+            } catch (error) {
+                await xvfb.stop();
+                throw error;
+            }
+        },
+    },
 };
 
 export const browserNames = Object.keys(kBrowsers);
+
+// What the named browser's driver cannot do, for the cases that need it: {touch, ratio(r)}, each a reason or null.
+export function browserLimits(name) {
+    const {touch, ratio} = kBrowsers[name];
+    return {touch, ratio};
+}
 
 // The named browser, started on fresh profiles: one for each pixel ratio asked for, started when first asked for,
 // all ended by close(). With {webgl: false}, browsers that offer no WebGL, with {wasm: false}, ones that run no
@@ -206,23 +329,44 @@ export async function withBrowser(name, body, options = {}) {
     }
 }
 
-// Injected before the page's script: counts the key events the page had delivered (it listens first), and each
-// frame (display clears once per frame, and nothing else clears) with the key count when it ran and the size of
-// its drawing buffer and the time it ran (ms). A frame has ended once the callback that drew it has returned (an
-// animation frame's, or the resize observer's): then, when asked, its pixels are read back, before the browser shows
-// them, and whoever waits for a frame hears of it.
-function probe(wantPixels) {
+// The probe, first in the page: counts the key events the page had delivered (it listens first), and each frame
+// (display clears once per frame, and nothing else clears) with the key count when it ran and the size of its
+// drawing buffer and the time it ran (ms). A frame has ended once the callback that drew it has returned (an
+// animation frame's, or the resize observer's): then, when asked ({pixels}), its pixels are read back, before the
+// browser shows them, and whoever waits for a frame hears of it. It records uncaught exceptions, files that failed
+// to load and what the page's policy refused; and, for a driver that does not hear the console ({console}), what
+// the page logs, for the driver to take out.
+function probe({pixels: wantPixels, console: recordConsole}) {
     const state = {keys: 0, frames: [], firstFrameMs: null, wantPixels, pixels: null, errors: [], waiters: []};
     window.orreryProbe = state;
     window.addEventListener('keydown', () => { state.keys += 1; }, true);
     // An error or a rejection counts when the page left it unhandled, as the browser then reports it: once every
     // listener has had it.
     const unhandled = (event, what) => setTimeout(() => event.defaultPrevented || state.errors.push(String(what)));
-    window.addEventListener('error', (event) => unhandled(event, event.message));
+    window.addEventListener('error', (event) => event.target === window && unhandled(event, event.message));
     window.addEventListener('unhandledrejection', (event) => unhandled(event, event.reason));
-    // What the page's security policy refused.
-    document.addEventListener('securitypolicyviolation', (event) => state.errors.push(
-        `the page's policy refused ${event.blockedURI || 'an inline'} (${event.violatedDirective})`));
+    // A file that fails to load says so on its element, where the event does not bubble.
+    window.addEventListener('error', (event) => {
+        if (event.target !== window) {
+            state.errors.push(`the ${event.target.localName} ${event.target.src || event.target.href} failed to load`);
+        }
+    }, true);
+    document.addEventListener('securitypolicyviolation', (event) => {
+        state.errors.push(`the page's policy (${event.violatedDirective}) refused ${event.blockedURI}`);
+    });
+    if (recordConsole) {
+        const lines = [];
+        for (const type of ['log', 'info', 'debug', 'warn', 'error', 'trace', 'assert']) {
+            const original = console[type];
+            console[type] = function (...args) {
+                if (type !== 'assert' || !args[0]) {
+                    lines.push({type, text: args.slice(type === 'assert' ? 1 : 0).map(String).join(' ')});
+                }
+                return original.apply(this, args);
+            };
+        }
+        state.takeConsole = () => lines.splice(0);
+    }
     const wake = () => { state.waiters = state.waiters.filter((waiter) => !waiter()); };
     let ending = false;
     const endFrame = (gl) => {
@@ -235,7 +379,7 @@ function probe(wantPixels) {
         }
         wake();
     };
-    for (const type of [WebGLRenderingContext, window.WebGL2RenderingContext].filter(Boolean)) {
+    for (const type of [window.WebGLRenderingContext, window.WebGL2RenderingContext].filter(Boolean)) {
         const clear = type.prototype.clear;
         type.prototype.clear = function (mask) {
             state.firstFrameMs ??= performance.now();
@@ -261,37 +405,60 @@ function probe(wantPixels) {
     };
 }
 
+// The probe's script for a page's settings: the page's `before` (a function's source), then the probe.
+function probeScript({before, ...settings}) {
+    return `${before ? `(${before})();\n` : ''}(${probe})(${JSON.stringify(settings)});\n`;
+}
+
 // A page of the program opened in a browser, with the probe in it.
 export class OrreryPage {
-    constructor(page) {
+    constructor(page, server = null, id = null) {
         this.page = page;
+        this.server = server;
+        this.id = id;
         this.console = [];
         page.on('console', (message) => this.console.push(`${message.type()}: ${message.text()}`));
         page.on('pageerror', (error) => this.console.push(`uncaught: ${error.message ?? error}`));
     }
 
     // Opens the page at the given viewport size (CSS pixels; `device` adds touch and a phone's viewport, as
-    // puppeteer's viewport takes them, while the browser's screen gives the pixel ratio) and waits for its first
-    // frame, unless told that none will come; `before`, a function, runs in the page before anything else does.
+    // puppeteer's viewport takes them, while the browser's screen gives the pixel ratio) and waits for its first frame, unless told that none will come; `before`, a
+    // function, runs in the page before anything else does. A page of serveFolder's server has the probe put first in
+    // it; one from elsewhere (a file) has it run before the page's script, where the browser's driver can do that.
     static async open(browser, url, width, height, {pixels = true, device = {}, firstFrame = true, before} = {}) {
         const page = await browser.newPage();
-        // A scale factor of 0 leaves the screen's own.
-        await page.setViewport({width, height, deviceScaleFactor: 0, ...device});
-        if (before) {
-            await page.evaluateOnNewDocument(before);
-        }
-        await page.evaluateOnNewDocument(probe, pixels);
-        const opened = new OrreryPage(page);
         try {
-            await page.goto(url);
+            // A scale factor of 0 leaves the screen's own.
+            await page.setViewport({width, height, deviceScaleFactor: 0, ...device});
+            const server = kServers.get(new URL(url).origin);
+            let opened;
+            if (server) {
+                const served = server.openPage(url, {pixels, console: page instanceof WebDriverPage,
+                                                     before: before?.toString()});
+                opened = new OrreryPage(page, server, served.id);
+                await page.goto(served.url);
+            } else {
+                if (before) {
+                    await page.evaluateOnNewDocument(before);
+                }
+                await page.evaluateOnNewDocument(probe, {pixels});
+                opened = new OrreryPage(page);
+                await page.goto(url);
+            }
             if (firstFrame) {
                 await opened.waitForFrame(0);
             }
+            return opened;
         } catch (error) {
-            await page.close();
+            await page.close().catch(() => {});
             throw error;
         }
-        return opened;
+    }
+
+    // What each load of the page downloaded, as the server saw it: [{file: downloads}], or null for a page from
+    // elsewhere.
+    downloads() {
+        return this.server ? this.server.loads(this.id) : null;
     }
 
     frames() { return this.page.evaluate(() => window.orreryProbe.frames); }
@@ -451,9 +618,14 @@ export class OrreryPage {
         return {width, height, rgb, ratio};
     }
 
-    // What the page reported that was no ordinary log line: uncaught exceptions and errors.
+    // What the page reported that was no ordinary log line: uncaught exceptions and errors; and any file that a
+    // load of the page downloaded more than once.
     async troubles() {
         const errors = await this.page.evaluate(() => window.orreryProbe.errors);
-        return [...errors, ...this.console.filter((line) => line.startsWith('uncaught') || line.startsWith('error'))];
+        const again = (this.downloads() ?? []).flatMap((load, i) => Object.entries(load)
+            .filter(([, count]) => count > 1)
+            .map(([file, count]) => `load ${i + 1} of the page downloaded ${file} ${count} times`));
+        return [...errors, ...this.console.filter((line) => line.startsWith('uncaught') || line.startsWith('error')),
+                ...again];
     }
 }

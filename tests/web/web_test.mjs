@@ -11,7 +11,7 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 
-import {Browsers, OrreryPage, serveFolder} from './browser.mjs';
+import {Browsers, browserLimits, kTestRequestHeader, OrreryPage, serveFolder} from './browser.mjs';
 import {compareWithStored, kOtherRenderer, readPng, storedStates} from './pictures.mjs';
 import {readTolerance} from './states.mjs';
 
@@ -26,6 +26,8 @@ const webPicturesDir = fileURLToPath(new URL('pictures', import.meta.url));
 const scaledTolerance = (ratio) => ({...kOtherRenderer, budget: Math.ceil(kOtherRenderer.budget * ratio)});
 // A desktop browser's window with room for the canvas at that size and the page's controls below it (CSS pixels).
 const kDesktop = [1280, 900];
+// What this browser's driver cannot do, for the cases that need it: each such case is skipped, and says why.
+const kLimits = browserLimits(browserName);
 
 class Failure extends Error {}
 // A case that cannot be run in this browser, and why.
@@ -133,8 +135,9 @@ const kPageCases = {
     async 'the title and the favicon'(page) {
         check(await page.page.title() === '태양계', `the title is "${await page.page.title()}", expected "태양계"`);
         const icon = await page.page.evaluate(() => document.querySelector('link[rel~="icon"]')?.href ?? '');
-        // Fetched as the browser fetches it; the page itself may fetch nothing under its policy.
-        const response = await fetch(icon);
+        // The test's own fetch, which is no download of the page's: the page itself may fetch nothing under its
+        // policy.
+        const response = await fetch(icon, {headers: {[kTestRequestHeader]: 'favicon'}});
         const served = {ok: response.ok, type: response.headers.get('content-type'),
                         size: (await response.arrayBuffer()).byteLength};
         check(served.ok && served.type === 'image/png' && served.size > 0, `the favicon ${icon} is not served as a PNG`);
@@ -169,11 +172,15 @@ const kPageCases = {
         // with, where the canvas stands at a fraction of a device pixel, the device pixels it covers there and the
         // desktop's picture at that size. Firefox measures in sixtieths of a CSS pixel, and makes a device pixel a
         // whole number of them: at 2.625 its ratio is 60/23.
-        const at2625 = {chromium: [2625, 1837], firefox: [2609, 1826]}[browserName];
+        const at2625 = {chromium: [2625, 1837], firefox: [2609, 1826], webkit: null}[browserName];
         for (const [ratio, view, fill, covers] of [[2, kDesktop, false], [3, kDesktop, false], [2, kDesktop, true],
                                                    [1.5, [393, 851], false, [590, 412]],
                                                    [2.625, [1100, 850], false, at2625]]) {
             const where = `at ${ratio} pixels a CSS pixel in a ${view.join('x')} viewport${fill ? ' (fill)' : ''}`;
+            if (kLimits.ratio(ratio)) {
+                console.log(`skip   ${where}: ${kLimits.ratio(ratio)}`);
+                continue;
+            }
             const scaled = await OrreryPage.open(await browsers.at(ratio), page.page.url(), ...view);
             try {
                 const after = (await scaled.frames()).length;
@@ -316,7 +323,8 @@ const kPageCases = {
                     check(!seen.canvas, `${what} the empty canvas is still shown`);
                     check(seen.enabled.length === 0, `${what} controls that can do nothing are on: ${seen.enabled}`);
                     // The browser's own line on the file it did not find is no fault of the page's.
-                    const troubles = (await broken.troubles()).filter((line) => !/Failed to load resource/.test(line));
+                    const troubles = (await broken.troubles())
+                        .filter((line) => !/Failed to load resource|index\.js failed to load/.test(line));
                     check(troubles.length === 0, `${what} the page reported: ${troubles.join(' | ')}`);
                 } finally {
                     await broken.page.close();
@@ -336,6 +344,22 @@ const kPageCases = {
         check(/ended/.test(text) && /start it again/i.test(text), `the page says "${text}"`);
         const troubles = await page.troubles();
         check(troubles.length === 0, `the page reported: ${troubles.join(' | ')}`);
+    },
+
+    async 'each file of the page is downloaded once a load, and once again when it is started again'(page) {
+        await page.press('Escape');
+        await page.page.waitForFunction(() => document.documentElement.classList.contains('ended'), {timeout: 30000});
+        await Promise.all([page.page.waitForNavigation({timeout: 30000}), page.page.click('#again')]);
+        await page.waitForFrame(0);
+        const loads = page.downloads();
+        const listed = (load) => Object.entries(load).map(([file, count]) => `${file} ${count}`).join(', ');
+        for (const [i, load] of loads.entries()) {
+            console.log(`     load ${i + 1}: ${listed(load)}`);
+        }
+        check(loads.length === 2, `the page was loaded ${loads.length} times, expected twice`);
+        for (const [i, load] of loads.entries()) {
+            check(Object.values(load).every((count) => count === 1), `load ${i + 1} downloaded ${listed(load)}`);
+        }
     },
 };
 
@@ -626,7 +650,9 @@ const kControlCases = {
             check(await focused() === 'd', `after one Tab the focus is on ${await focused()}, expected the d control`);
             checkPicture(await exactlyOneFrame(page, 'Enter on the d control', () => page.press('Enter')),
                          'spin-forward', 'enter-d');
+            // Tab is a key of the program's too, whose frame comes before Space's is counted.
             await page.press('Tab');
+            await page.waitForFrame(await page.keysDelivered());
             check(await focused() === 'D', `after two Tabs the focus is on ${await focused()}, expected D`);
             checkPicture(await exactlyOneFrame(page, 'Space on the D control', () => page.page.keyboard.press(' ')),
                          'rest', 'space-D');
@@ -732,7 +758,12 @@ async function withPage(browsers, url, [width, height, options = {}], body) {
 
 async function controlCases(browsers, url) {
     const failures = [];
-    const cases = {...(browserName === 'chromium' ? kTouchCases : {}), ...kControlCases};
+    if (kLimits.touch) {
+        for (const name of Object.keys(kTouchCases)) {
+            console.log(`skip ${name}: ${kLimits.touch}`);
+        }
+    }
+    const cases = {...(kLimits.touch ? {} : kTouchCases), ...kControlCases};
     for (const [name, body] of Object.entries(cases)) {
         const started = performance.now();
         try {
