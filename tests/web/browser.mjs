@@ -4,11 +4,12 @@
 // each frame ran.
 import {spawn} from 'node:child_process';
 import {setDefaultResultOrder} from 'node:dns';
-import {createReadStream, mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {cpSync, createReadStream, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {createRequire} from 'node:module';
 import {tmpdir} from 'node:os';
-import {extname, join, normalize} from 'node:path';
+import {basename, dirname, extname, join, normalize} from 'node:path';
+import {fileURLToPath, pathToFileURL} from 'node:url';
 
 import {WebDriverPage} from './webdriver.mjs';
 import {kWebKitDriver, WebKitBrowser} from './webkit.mjs';
@@ -81,14 +82,18 @@ export function serveFolder(folder) {
         }
         if (page) {
             path = below[2];
-            record(page, path, request);
             if (path === `/${kProbeFile}`) {
+                record(page, path, request);
                 response.writeHead(200, {'Content-Type': kMimeTypes['.js']});
                 response.end(probeScript(page.settings));
                 return;
             }
         }
         const file = join(folder, path.endsWith('/') ? path + 'index.html' : path);
+        // A file the folder lacks is downloaded by nobody, however often a browser asks for it again.
+        if (page && existsSync(file)) {
+            record(page, path, request);
+        }
         const type = kMimeTypes[extname(file)] ?? 'application/octet-stream';
         if (page && extname(file) === '.html') {
             let html;
@@ -173,6 +178,7 @@ const kBrowsers = {
     chromium: {
         executable: '/usr/bin/chromium',
         touch: null,
+        wasm: null,
         ratio: () => null,
         async launch(profile, {webgl, wasm, language, ratio}) {
             // Debian's launcher turns on background networking and extensions from /etc/chromium.d: these flags,
@@ -202,6 +208,7 @@ const kBrowsers = {
     firefox: {
         executable: '/usr/bin/firefox-esr',
         touch: 'touches are sent through the DevTools protocol, which only Chromium speaks',
+        wasm: null,
         ratio: () => null,
         async launch(profile, {webgl, wasm, language, ratio}) {
             // Headless Firefox gives no WebGL without a GPU; on an X server it draws through Mesa's llvmpipe. Its
@@ -249,15 +256,15 @@ const kBrowsers = {
     webkit: {
         executable: kWebKitDriver,
         touch: 'WebKitWebDriver sends a touch pointer\'s actions as the mouse\'s, to a page with no touch points',
+        wasm: 'WebKitGTK\'s MiniBrowser has no setting that turns WebAssembly off',
         // The ratio is the browser's screen's scale, a whole number, and real: a page asks for it as for any other.
         ratio: (ratio) => (Number.isInteger(ratio) ? null
                                                    : 'WebKitGTK\'s pixel ratio is its screen\'s scale, a whole number'),
-        async launch(profile, {webgl, wasm, language, ratio}) {
+        async launch(profile, {webgl, language, ratio}) {
             // A screen on which a window of 1366 × 1024 CSS pixels fits at three pixels a CSS pixel.
             const xvfb = await startXvfb('4200x3200');
             try {
-                const browser = await WebKitBrowser.launch({display: xvfb.display, profile, webgl, wasm, language,
-                                                            ratio});
+                const browser = await WebKitBrowser.launch({display: xvfb.display, profile, webgl, language, ratio});
                 return {browser, stop: xvfb.stop};
             } catch (error) {
                 await xvfb.stop();
@@ -269,10 +276,11 @@ const kBrowsers = {
 
 export const browserNames = Object.keys(kBrowsers);
 
-// What the named browser's driver cannot do, for the cases that need it: {touch, ratio(r)}, each a reason or null.
+// What the named browser's driver cannot do, for the cases that need it: {touch, wasm, ratio(r)}, each a reason or
+// null.
 export function browserLimits(name) {
-    const {touch, ratio} = kBrowsers[name];
-    return {touch, ratio};
+    const {touch, wasm, ratio} = kBrowsers[name];
+    return {touch, wasm, ratio};
 }
 
 // The named browser, started on fresh profiles: one for each pixel ratio asked for, started when first asked for,
@@ -410,6 +418,30 @@ function probeScript({before, ...settings}) {
     return `${before ? `(${before})();\n` : ''}(${probe})(${JSON.stringify(settings)});\n`;
 }
 
+// The page's folders as opened from disk with the probe in them, by the folder and the probe's settings, each a
+// copy (in a folder of this process's own, removed as it ends) whose page has the probe's script first in it, as the
+// server puts it.
+const kOnDisk = new Map();
+let onDiskCopies = null;
+
+// The address of a page opened from disk (a file: URL), with the probe in it.
+function onDisk(url, settings) {
+    const page = fileURLToPath(url);
+    const key = JSON.stringify([page, settings]);
+    if (!kOnDisk.has(key)) {
+        if (!onDiskCopies) {
+            onDiskCopies = mkdtempSync(join(tmpdir(), 'orrery-on-disk-'));
+            process.on('exit', () => rmSync(onDiskCopies, {recursive: true, force: true}));
+        }
+        const copy = join(onDiskCopies, String(kOnDisk.size + 1));
+        cpSync(dirname(page), copy, {recursive: true});
+        writeFileSync(join(copy, basename(page)), withProbe(readFileSync(page, 'utf8')));
+        writeFileSync(join(copy, kProbeFile), probeScript(settings));
+        kOnDisk.set(key, pathToFileURL(join(copy, basename(page))).href);
+    }
+    return kOnDisk.get(key);
+}
+
 // A page of the program opened in a browser, with the probe in it.
 export class OrreryPage {
     constructor(page, server = null, id = null) {
@@ -424,7 +456,7 @@ export class OrreryPage {
     // Opens the page at the given viewport size (CSS pixels; `device` adds touch and a phone's viewport, as
     // puppeteer's viewport takes them, while the browser's screen gives the pixel ratio) and waits for its first frame, unless told that none will come; `before`, a
     // function, runs in the page before anything else does. A page of serveFolder's server has the probe put first in
-    // it; one from elsewhere (a file) has it run before the page's script, where the browser's driver can do that.
+    // it; a page from disk is opened from a copy of its folder with the probe written first into it.
     static async open(browser, url, width, height, {pixels = true, device = {}, firstFrame = true, before} = {}) {
         const page = await browser.newPage();
         try {
@@ -438,12 +470,9 @@ export class OrreryPage {
                 opened = new OrreryPage(page, server, served.id);
                 await page.goto(served.url);
             } else {
-                if (before) {
-                    await page.evaluateOnNewDocument(before);
-                }
-                await page.evaluateOnNewDocument(probe, {pixels});
                 opened = new OrreryPage(page);
-                await page.goto(url);
+                await page.goto(onDisk(url, {pixels, console: page instanceof WebDriverPage,
+                                             before: before?.toString()}));
             }
             if (firstFrame) {
                 await opened.waitForFrame(0);
@@ -465,12 +494,15 @@ export class OrreryPage {
 
     keysDelivered() { return this.page.evaluate(() => window.orreryProbe.keys); }
 
-    // Waits for a frame drawn after `after` frames that ran once the page had `keys` key events, and returns it. The
-    // page wakes the wait as each frame ends; the timeout only turns a frame that never comes into a failure.
-    async waitForFrame(keys, after = 0, test = () => true) {
-        return this.page.evaluate((keys, after, test) => new Promise((resolve, reject) => {
+    // Waits for a frame drawn after `after` frames that ran once the page had `keys` key events, and, where `shape`
+    // says, of that {width, height} or wider than high ({wide: true}); returns it. The page wakes the wait as each
+    // frame ends; the timeout only turns a frame that never comes into a failure.
+    async waitForFrame(keys, after = 0, shape = {}) {
+        return this.page.evaluate((keys, after, shape) => new Promise((resolve, reject) => {
             const state = window.orreryProbe;
-            const accepts = new Function('frame', `return (${test})(frame)`);
+            const accepts = (frame) => (shape.width === undefined || frame.width === shape.width) &&
+                                       (shape.height === undefined || frame.height === shape.height) &&
+                                       (!shape.wide || frame.width > frame.height);
             const found = () => {
                 for (let i = after; i < state.frames.length; ++i) {
                     if (state.frames[i].keys >= keys && accepts(state.frames[i])) {
@@ -486,7 +518,7 @@ export class OrreryPage {
                     JSON.stringify(state.frames.slice(after)))), 30000);
                 state.waiters.push(() => found() && (clearTimeout(timer), true));
             }
-        }), keys, after, test.toString());
+        }), keys, after, shape);
     }
 
     // Waits until a frame drawn after `after` frames has ended with no animation frame asked for, so that nothing
@@ -530,7 +562,7 @@ export class OrreryPage {
                 const after = (await this.frames()).length;
                 await this.giveRoom(width, height);
                 const [covered, high] = await this.deviceBox();
-                frame = await this.waitForFrame(0, after, `(f) => f.width === ${covered} && f.height === ${high}`);
+                frame = await this.waitForFrame(0, after, {width: covered, height: high});
             } else {
                 await this.press(step.key, step.count);
                 frame = await this.waitForFrame(await this.keysDelivered(), before);

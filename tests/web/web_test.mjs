@@ -308,9 +308,13 @@ const kPageCases = {
         const noWasm = new Browsers(browserName, {wasm: false});
         try {
             for (const [what, browser, url, says] of [
-                ['with index.js missing', await browsers.at(1), server.url, /did not load/],
-                ['in a browser without WebAssembly', await noWasm.at(1), page.page.url(), /would not run/]]) {
-                const broken = await OrreryPage.open(browser, url, ...kDesktop, {pixels: false, firstFrame: false});
+                ['with index.js missing', () => browsers.at(1), server.url, /did not load/],
+                ['in a browser without WebAssembly', () => noWasm.at(1), page.page.url(), /would not run/]]) {
+                if (what.endsWith('WebAssembly') && kLimits.wasm) {
+                    console.log(`skip   ${what}: ${kLimits.wasm}`);
+                    continue;
+                }
+                const broken = await OrreryPage.open(await browser(), url, ...kDesktop, {pixels: false, firstFrame: false});
                 try {
                     await broken.page.waitForFunction(() => document.documentElement.classList.contains('failed'),
                                                       {timeout: 30000});
@@ -714,7 +718,7 @@ const kTouchCases = {
         await withPage(browsers, url, kPhoneUpright, async (page) => {
             const after = (await page.frames()).length;
             await page.page.setViewport({...page.page.viewport(), width: kPhoneSideways[0], height: kPhoneSideways[1]});
-            await page.waitForFrame(0, after, `(f) => f.width > f.height`);
+            await page.waitForFrame(0, after, {wide: true});
             checkLayout(await measureLayout(page), 'turned sideways');
             for (const [what, point] of [['the canvas', await middleOf(page, '#canvas')],
                                          ['a control', await middleOf(page, control('y'))]]) {
@@ -823,7 +827,7 @@ async function layoutCases(browsers, url, language) {
                     checkLayout(layout, where, expected);
                     await page.fill(true);
                     const [covered, high] = await page.deviceBox();
-                    await page.waitForFrame(0, 0, `(f) => f.width === ${covered} && f.height === ${high}`);
+                    await page.waitForFrame(0, 0, {width: covered, height: high});
                     const filled = await measureLayout(page);
                     check(filled.canvas.width === Math.floor(filled.stage.width) &&
                           filled.canvas.height === Math.floor(filled.stage.height),
@@ -834,7 +838,7 @@ async function layoutCases(browsers, url, language) {
             // A room of the window's shape: filling it would change nothing, and is not offered.
             await withPage(browsers, url, [...kDesktop], async (page) => {
                 await page.giveRoom(700, 490);
-                await page.waitForFrame(0, 0, '(f) => f.width === 700 && f.height === 490');
+                await page.waitForFrame(0, 0, {width: 700, height: 490});
                 const layout = await measureLayout(page);
                 console.log(`     a 700x490 room: ${layoutLine(layout)}`);
                 checkLayout(layout, 'a room of the window\'s shape', [700, 490]);
@@ -955,7 +959,8 @@ async function noWebGL(browsers, url) {
         check(seen.shown, `the page's notice that it needs WebGL is not shown: "${seen.text}"`);
         check(/WebGL/.test(seen.text) && /does not offer|turned (it )?off/.test(seen.text),
               `the page does not say that it needs WebGL: "${seen.text}"`);
-        check(seen.alarm === seen.text, `the page's alert says "${seen.alarm}", not its notice`);
+        const words = (text) => text?.replace(/\s+/g, ' ').trim();
+        check(words(seen.alarm) === words(seen.text), `the page's alert says "${seen.alarm}", not its notice`);
         check(!seen.canvas, 'the empty canvas is still shown');
         check(seen.enabled.length === 0, `controls that can do nothing are on: ${seen.enabled.join(', ')}`);
         check(!seen.ended, 'the page says that the program ended');
@@ -1022,9 +1027,9 @@ function listenToLiveRegions(page) {
 }
 
 // Waits until the live regions have said something since listening began, and returns everything they said.
-function heard(page) {
-    return page.page.waitForFunction(() => window.orreryHeard.length > 0 && window.orreryHeard, {timeout: 30000})
-        .then((handle) => handle.jsonValue());
+async function heard(page) {
+    await page.page.waitForFunction(() => window.orreryHeard.length > 0, {timeout: 30000});
+    return page.page.evaluate(() => window.orreryHeard);
 }
 
 // The page for those who do not see it, or not as others do, in the browser's language (`access-en`, `access-ko`):

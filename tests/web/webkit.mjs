@@ -151,9 +151,8 @@ class WebKitDriver {
 export class WebKitBrowser {
     // Starts the browser at `ratio` pixels a CSS pixel, its screen's own (so that a browser that cannot start says so
     // now), on the display, with its profile (HOME, its settings, its locales) in the given folder; with {webgl:
-    // false}, a browser whose WebGL is off, with {wasm: false}, one that runs no WebAssembly, and with {language}, one
-    // whose user prefers that language.
-    static async launch({display, profile, webgl = true, wasm = true, language = 'en-US', ratio = 1}) {
+    // false}, a browser whose WebGL is off, and with {language}, one whose user prefers that language.
+    static async launch({display, profile, webgl = true, language = 'en-US', ratio = 1}) {
         const locale = kLocales[language];
         if (!locale) {
             throw new Error(`no locale for the language ${language}; known: ${Object.keys(kLocales).join(', ')}`);
@@ -170,10 +169,6 @@ export class WebKitBrowser {
             XDG_DATA_HOME: join(profile, 'data'), XDG_CACHE_HOME: join(profile, 'cache'), LOCPATH: locales,
             LC_ALL: `${locale}.UTF-8`, NO_AT_BRIDGE: '1',
         });
-        // JavaScriptCore takes its options from the environment.
-        if (!wasm) {
-            env.JSC_useWebAssembly = '0';
-        }
         // Everything but 127.0.0.1 goes through a proxy on a loopback port where nothing listens.
         const options = {binary: miniBrowser(), args: ['--automation', `--enable-webgl=${webgl}`,
                                                        '--proxy=http://127.0.0.1:9', '--ignore-host=127.0.0.1']};
