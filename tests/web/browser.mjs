@@ -19,7 +19,8 @@ import {kWebKitDriver, WebKitBrowser} from './webkit.mjs';
 setDefaultResultOrder('ipv4first');
 
 // puppeteer-core lives in the build tree, installed there from this folder's package-lock.json.
-const puppeteer = createRequire(join(process.env.ORRERY_WEB_NODE_MODULES ?? '.', 'x.js'))('puppeteer-core');
+const require = createRequire(join(process.env.ORRERY_WEB_NODE_MODULES ?? '.', 'x.js'));
+const puppeteer = require('puppeteer-core');
 
 const kMimeTypes = {
     '.html': 'text/html; charset=utf-8',
@@ -39,6 +40,9 @@ export const kTestRequestHeader = 'X-Orrery-Test';
 
 // The probe's script, served beside each page opened through OrreryPage.
 const kProbeFile = 'orrery-probe.js';
+// axe-core, the accessibility checker, served beside each page too, from the web tests' node modules, so that the page
+// loads it as one of its own scripts, which its policy allows.
+const kAxeFile = 'orrery-axe.js';
 
 // The page's HTML with the probe's script first in its <head>, before anything of the page's runs. The script is a
 // file of the page's origin, not inline, so that a policy that forbids inline script lets it run.
@@ -86,6 +90,11 @@ export function serveFolder(folder) {
                 record(page, path, request);
                 response.writeHead(200, {'Content-Type': kMimeTypes['.js']});
                 response.end(probeScript(page.settings));
+                return;
+            }
+            if (path === `/${kAxeFile}`) {
+                response.writeHead(200, {'Content-Type': kMimeTypes['.js']});
+                response.end(readFileSync(require.resolve('axe-core/axe.min.js')));
                 return;
             }
         }
@@ -482,6 +491,26 @@ export class OrreryPage {
             await page.close().catch(() => {});
             throw error;
         }
+    }
+
+    // What axe-core finds wrong with the page as it is now, by the rules of WCAG 2.1 A and AA and axe's best practices:
+    // [{rule, impact, elements: [selector]}]. The checker is loaded into the page as a script of its own, once.
+    axe() {
+        return this.page.evaluate((file) => new Promise((resolve, reject) => {
+            const run = () => window.axe.run(document, {runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa',
+                                                                  'best-practice']})
+                .then((found) => resolve(found.violations.map((v) => ({
+                    rule: v.id, impact: v.impact, elements: v.nodes.map((node) => node.target.join(' '))}))), reject);
+            if (window.axe) {
+                run();
+                return;
+            }
+            const script = document.createElement('script');
+            script.src = file;
+            script.addEventListener('load', run);
+            script.addEventListener('error', () => reject(new Error(`${file} did not load`)));
+            document.head.append(script);
+        }), kAxeFile);
     }
 
     // What each load of the page downloaded, as the server saw it: [{file: downloads}], or null for a page from

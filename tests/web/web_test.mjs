@@ -1036,6 +1036,43 @@ async function heard(page) {
 // the picture's name and words, what is said as it changes, the toggle, the focus, forced colours.
 async function accessCases(browsers, url, language) {
     const cases = {
+        async 'axe-core finds nothing wrong: on load, after keys, filling the window, after the end, without WebGL'() {
+            const found = [];
+            const checkWithAxe = async (page, state) => {
+                const violations = await page.axe();
+                console.log(`     ${state}: ${violations.length} violations` +
+                            violations.map((v) => ` | ${v.rule} (${v.impact}) at ${v.elements.join(', ')}`).join(''));
+                found.push(...violations.map((v) => `${state}: ${v.rule} at ${v.elements.join(', ')}`));
+            };
+            await withPage(browsers, url, kDesktop, async (page) => {
+                await checkWithAxe(page, 'on load');
+                await page.replay([{key: 'd', count: 2}, {key: 'y', count: 3}, {key: 'w', count: 4}]);
+                await checkWithAxe(page, 'after keys');
+                await page.fill(true);
+                await checkWithAxe(page, 'filling the window');
+                await page.press('Escape');
+                await page.page.waitForFunction(() => document.documentElement.classList.contains('ended'),
+                                                {timeout: 30000});
+                await checkWithAxe(page, 'after the end');
+            });
+            const noWebGL = new Browsers(browserName, {webgl: false, language: kLanguages[`access-${language}`] ??
+                                                                               'en-US'});
+            try {
+                const page = await OrreryPage.open(await noWebGL.at(1), url, ...kDesktop,
+                                                   {pixels: false, firstFrame: false});
+                try {
+                    await page.page.waitForFunction(() => document.documentElement.classList.contains('no-webgl'),
+                                                    {timeout: 30000});
+                    await checkWithAxe(page, 'without WebGL');
+                } finally {
+                    await page.page.close();
+                }
+            } finally {
+                await noWebGL.close();
+            }
+            check(found.length === 0, `axe-core found ${found.join('; ')}`);
+        },
+
         async 'the picture has a name and words for what it shows, after every key'() {
             for (const [steps, ...inWords] of kPictureWords) {
                 await withPage(browsers, url, kDesktop, async (page) => {
