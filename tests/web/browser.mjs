@@ -346,7 +346,8 @@ export async function withBrowser(name, body, options = {}) {
     }
 }
 
-// The probe, first in the page: counts the key events the page had delivered (it listens first), and each frame
+// The probe, first in the page: counts the key events the page had delivered (it listens first), the WebGL
+// extensions asked for, and each frame
 // (display clears once per frame, and nothing else clears) with the key count when it ran and the size of its
 // drawing buffer and the time it ran (ms). A frame has ended once the callback that drew it has returned (an
 // animation frame's, or the resize observer's): then, when asked ({pixels}), its pixels are read back, before the
@@ -396,7 +397,14 @@ function probe({pixels: wantPixels, console: recordConsole}) {
         }
         wake();
     };
+    // The WebGL extensions asked for, by name, in order.
+    state.extensions = [];
     for (const type of [window.WebGLRenderingContext, window.WebGL2RenderingContext].filter(Boolean)) {
+        const getExtension = type.prototype.getExtension;
+        type.prototype.getExtension = function (name) {
+            state.extensions.push(name);
+            return getExtension.call(this, name);
+        };
         const clear = type.prototype.clear;
         type.prototype.clear = function (mask) {
             state.firstFrameMs ??= performance.now();

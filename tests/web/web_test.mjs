@@ -143,6 +143,33 @@ const kPageCases = {
         check(served.ok && served.type === 'image/png' && served.size > 0, `the favicon ${icon} is not served as a PNG`);
     },
 
+    async 'the page turns on no WebGL extension: it uses none'(page) {
+        const asked = await page.page.evaluate(() => window.orreryProbe.extensions);
+        check(asked.length === 0, `the page asked for the extensions ${asked.join(', ')}`);
+    },
+
+    async 'shaders the browser will not make are said once, with its log, and the page says it needs WebGL'(page,
+                                                                                                            browsers) {
+        // A browser whose WebGL links no program: its log says why.
+        const refuseToLink = () => {
+            WebGLRenderingContext.prototype.getProgramParameter = function () { return false; };
+            WebGLRenderingContext.prototype.getProgramInfoLog = function () { return 'no program links here'; };
+        };
+        const refused = await OrreryPage.open(await browsers.at(1), page.page.url(), ...kDesktop,
+                                              {pixels: false, firstFrame: false, before: refuseToLink});
+        try {
+            await refused.page.waitForFunction(() => document.documentElement.classList.contains('no-webgl'),
+                                               {timeout: 30000});
+            await refused.press('d');
+            await refused.press('x');
+            const errors = refused.console.filter((line) => line.startsWith('error'));
+            check(errors.length === 1 && /would not link: no program links here/.test(errors[0]),
+                  `the console has: ${errors.join(' | ')}`);
+        } finally {
+            await refused.page.close();
+        }
+    },
+
     async 'arrow and function keys draw no frame, another character key draws one'(page) {
         const before = (await page.frames()).length;
         for (const key of ['ArrowLeft', 'ArrowUp', 'F2', 'F3']) {
