@@ -219,7 +219,7 @@ const kBrowsers = {
         touch: 'touches are sent through the DevTools protocol, which only Chromium speaks',
         wasm: null,
         ratio: () => null,
-        async launch(profile, {webgl, wasm, language, ratio}) {
+        async launch(profile, {webgl, wasm, language, ratio, forcedColors}) {
             // Headless Firefox gives no WebGL without a GPU; on an X server it draws through Mesa's llvmpipe. Its
             // screen has room for the largest viewport the tests ask for at its pixel ratio: a tablet's 1366 × 1024
             // at 2.
@@ -254,6 +254,8 @@ const kBrowsers = {
                         'javascript.options.wasm': wasm,
                         'intl.accept_languages': language,
                         'layout.css.devPixelsPerPx': String(ratio),
+                        // Its own colours forced on every page, as Windows' high contrast forces the system's.
+                        'browser.display.document_color_use': forcedColors ? 2 : 0,
                     }});
                 return {browser, stop: xvfb.stop};
             } catch (error) {
@@ -294,15 +296,16 @@ export function browserLimits(name) {
 
 // The named browser, started on fresh profiles: one for each pixel ratio asked for, started when first asked for,
 // all ended by close(). With {webgl: false}, browsers that offer no WebGL, with {wasm: false}, ones that run no
-// WebAssembly, and with {language}, ones whose user prefers that language (a BCP 47 tag).
+// WebAssembly, with {language}, ones whose user prefers that language (a BCP 47 tag), and with {forcedColors: true}
+// (Firefox), ones that force their own colours on every page.
 export class Browsers {
-    constructor(name, {webgl = true, wasm = true, language = 'en-US'} = {}) {
+    constructor(name, {webgl = true, wasm = true, language = 'en-US', forcedColors = false} = {}) {
         this.kind = kBrowsers[name];
         if (!this.kind) {
             throw new Error(`no browser named ${name}; known: ${browserNames.join(', ')}`);
         }
         this.name = name;
-        this.options = {webgl, wasm, language};
+        this.options = {webgl, wasm, language, forcedColors};
         this.started = new Map();  // ratio -> a promise of {browser, stop, profile}
     }
 

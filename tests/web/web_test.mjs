@@ -1207,43 +1207,60 @@ async function accessCases(browsers, url, language) {
         },
 
         async 'in forced colours the controls, their states and the focus stay visible and distinct'() {
-            if (browserName !== 'chromium') {
-                throw new Skip('only the DevTools protocol emulates forced colours');
+            // Firefox forces its own colours on a page as Windows' high contrast does, when told to by a setting;
+            // Chromium forces them only on Windows, and here through the DevTools protocol's media emulation.
+            if (browserName === 'webkit') {
+                throw new Skip('WebKitGTK forces no colours, and its driver emulates no media');
             }
-            await withPage(browsers, url, kDesktop, async (page) => {
-                const session = await page.page.createCDPSession();
-                await session.send('Emulation.setEmulatedMedia', {features: [{name: 'forced-colors', value: 'active'}]});
-                const look = (selector) => page.page.evaluate((selector) => {
-                    const element = document.querySelector(selector);
-                    const style = getComputedStyle(element);
-                    return {color: style.color, background: style.backgroundColor,
-                            outline: style.outlineStyle === 'none' ? null : `${style.outlineWidth} ${style.outlineColor}`};
-                }, selector);
-                const idle = await look('#keys button');
-                check(idle.color !== idle.background, `a control's words are ${idle.color} on ${idle.background}`);
-                // Held: the pointer down on it.
-                const point = await middleOf(page, '#keys button');
-                await page.page.mouse.move(point.x, point.y);
-                await page.page.mouse.down();
-                const held = await look('#keys button');
-                await page.page.mouse.up();
-                check(held.background !== idle.background && held.color !== held.background,
-                      `a held control is ${held.color} on ${held.background}, an idle one ${idle.color} on ${idle.background}`);
-                await page.page.keyboard.press('Tab');
-                const focused = await look(':focus');
-                check(focused.outline !== null && !focused.outline.startsWith('0px') &&
-                      !focused.outline.endsWith(focused.background),
-                      `a focused control's outline is ${focused.outline} on ${focused.background}`);
-                await page.fill(true);
-                const pressed = await look('#fill');
-                await page.fill(false);
-                const unpressed = await look('#fill');
-                check(pressed.background !== unpressed.background,
-                      `the pressed toggle is ${pressed.color} on ${pressed.background}, as the unpressed one`);
-            });
+            const forced = browserName === 'firefox' ? new Browsers(browserName, {forcedColors: true}) : browsers;
+            try {
+                await withPage(forced, url, kDesktop, async (page) => {
+                    await forcedColorsCase(page);
+                });
+            } finally {
+                if (forced !== browsers) {
+                    await forced.close();
+                }
+            }
         },
     };
     return runCases(cases);
+}
+
+// The page's controls in forced colours: their words, a held control, the focus and the pressed toggle each stand
+// out from what is around them.
+async function forcedColorsCase(page) {
+    if (browserName === 'chromium') {
+        const session = await page.page.createCDPSession();
+        await session.send('Emulation.setEmulatedMedia', {features: [{name: 'forced-colors', value: 'active'}]});
+    }
+    check(await page.page.evaluate(() => matchMedia('(forced-colors: active)').matches),
+          'the page is not in forced colours');
+    const look = (selector) => page.page.evaluate((selector) => {
+        const style = getComputedStyle(document.querySelector(selector));
+        return {color: style.color, background: style.backgroundColor,
+                outline: style.outlineStyle === 'none' ? null : `${style.outlineWidth} ${style.outlineColor}`};
+    }, selector);
+    const idle = await look('#keys button');
+    check(idle.color !== idle.background, `a control's words are ${idle.color} on ${idle.background}`);
+    // Held: the pointer down on it.
+    const point = await middleOf(page, '#keys button');
+    await page.page.mouse.move(point.x, point.y);
+    await page.page.mouse.down();
+    const held = await look('#keys button');
+    await page.page.mouse.up();
+    check(held.background !== idle.background && held.color !== held.background,
+          `a held control is ${held.color} on ${held.background}, an idle one ${idle.color} on ${idle.background}`);
+    await page.page.keyboard.press('Tab');
+    const focused = await look(':focus');
+    check(focused.outline !== null && !focused.outline.startsWith('0px') && !focused.outline.endsWith(focused.background),
+          `a focused control's outline is ${focused.outline} on ${focused.background}`);
+    await page.fill(true);
+    const pressed = await look('#fill');
+    await page.fill(false);
+    const unpressed = await look('#fill');
+    check(pressed.background !== unpressed.background,
+          `the pressed toggle is ${pressed.color} on ${pressed.background}, as the unpressed one`);
 }
 
 // Runs each case of a table of cases, each a function of no arguments, and prints a line for each: it passed, it
