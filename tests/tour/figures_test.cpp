@@ -145,11 +145,11 @@ TEST(TourFigures, TheCameraStandsWhereTheTourSaysAfterEachNumberOfPresses)
     EXPECT_EQ(kZoomStep, 0.05);
     EXPECT_TRUE(tourSays("The distance starts at 5. Each press of a or A adds 0.05 to it"));
     for (const CameraFigure& figure : kCameraFigures) {
-        sceneState = SceneState{};
+        SceneState state;
         for (int i = 0; i < std::abs(figure.presses); ++i) {
-            moveCamera(figure.presses > 0 ? -1 : +1);
+            moveCamera(state, figure.presses > 0 ? -1 : +1);
         }
-        EXPECT_NEAR(sceneState.cameraDistance, figure.distance, figure.tolerance) << figure.presses << " presses";
+        EXPECT_NEAR(state.cameraDistance, figure.distance, figure.tolerance) << figure.presses << " presses";
         EXPECT_TRUE(tourSays(figure.says));
     }
 
