@@ -15,7 +15,13 @@ if(IS_DIRECTORY /usr/share/nodejs)
     set_target_properties(orrery PROPERTIES CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
 endif()
 file(MAKE_DIRECTORY ${web_page_dir})
-file(COPY_FILE ${CMAKE_CURRENT_SOURCE_DIR}/data/icons/orrery-32.png ${web_page_dir}/favicon.png ONLY_IF_DIFFERENT)
+# The favicon, copied by the build whenever the icon changes: a source of the page as the shell file is.
+add_custom_command(OUTPUT ${web_page_dir}/favicon.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/data/icons/orrery-32.png ${web_page_dir}/favicon.png
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/data/icons/orrery-32.png
+    COMMENT "Copying the page's favicon"
+    VERBATIM)
+target_sources(orrery PRIVATE ${web_page_dir}/favicon.png)
 configure_file(${PROJECT_SOURCE_DIR}/data/web/README.txt ${web_page_dir}/README.txt @ONLY NEWLINE_STYLE CRLF)
 
 # The page's notices, LICENSE.txt: written after every link by cmake/write-notices from wasm-ld's link map and the
