@@ -130,7 +130,7 @@ Ending ChildProcess::waitForEnd(double timeoutSeconds)
     }
 }
 
-void ChildProcess::signal(int number)
+void ChildProcess::signal(int number) const
 {
     if (pid_ > 0) {
         ::kill(pid_, number);

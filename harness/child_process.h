@@ -55,7 +55,7 @@ public:
     Ending waitForEnd(double timeoutSeconds);
 
     // Sends the process a signal, if it still runs.
-    void signal(int number);
+    void signal(int number) const;
 
     // Ends the process at once, if it still runs, and waits for it to go.
     void kill();
