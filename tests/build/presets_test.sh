@@ -35,8 +35,15 @@ cached() {
 }
 
 # Every preset after every other, each of the first two again at the end: scripts/test's dev after scripts/run's
-# default, and the other way round.
-for preset in default dev debug asan clang default dev; do
+# default, and the other way round. The clang preset needs Clang, which only the code checks install: where it is
+# missing it is left out, but not under CI.
+presets=(default dev debug asan clang default dev)
+if ! command -v clang++ >/dev/null && [ "${CI:-}" != true ]; then
+    echo "the clang preset is left out: no clang++ (apt-get install clang)"
+    presets=(default dev debug asan default dev)
+    expected=$(grep -v '^clang ' <<<"$expected")
+fi
+for preset in "${presets[@]}"; do
     (cd "$copy" && cmake --preset "$preset") >"$work/$preset.log" 2>&1 ||
         fail "cmake --preset $preset: $(tail -n 20 "$work/$preset.log")"
 done
@@ -52,6 +59,7 @@ $(cached "$folder" ORRERY_SANITIZE)"
     [ "$seen" = "$type $tests $benchmarks $errors $sanitized" ] ||
         fail "$preset's tree ($folder) after every preset has build type, tests, benchmarks, warnings as errors and sanitizers $seen; expected $type $tests $benchmarks $errors $sanitized"
 done <<<"$expected"
-[ "$(cached build-clang/ CMAKE_CXX_COMPILER)" = "$(command -v clang++)" ] ||
+if [[ " ${presets[*]} " == *" clang "* ]] && [ "$(cached build-clang/ CMAKE_CXX_COMPILER)" != "$(command -v clang++)" ]; then
     fail "the clang tree builds with $(cached build-clang/ CMAKE_CXX_COMPILER)"
+fi
 exit $((failures > 0))
