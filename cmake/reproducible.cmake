@@ -1,14 +1,17 @@
-# Builds that give the same bytes from the same commit, wherever the clone is and whenever it is built:
-# SOURCE_DATE_EPOCH (the caller's, or else the commit's time) in the environment of the compiler, the linker and
-# cpack, and no build path in any object. Included before any target: sets ORRERY_SOURCE_DATE_EPOCH and
-# ORRERY_PREFIX_MAPS, and provides orrery_reproducible, which the project's targets link.
+# Builds that give the same bytes from the same commit, wherever the clone is and whenever it is built: no build
+# path and no time in any object, and SOURCE_DATE_EPOCH (the caller's, or else the commit's time) for cpack, which
+# dates the packaged files with it. Included before any target: sets ORRERY_SOURCE_DATE_EPOCH, and provides
+# orrery_reproducible, which the project's targets link.
 
-# Paths as the repository names them: the build tree's first, as it may lie inside the source tree.
-set(ORRERY_PREFIX_MAPS
-    -ffile-prefix-map=${PROJECT_BINARY_DIR}/=build/
-    -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
+# Paths as the repository names them: the build tree's first, as it may lie inside the source tree. The compiler
+# reads no time unless the code asks for it (__DATE__, __TIME__, __TIMESTAMP__), which -Werror=date-time refuses.
 add_library(orrery_reproducible INTERFACE)
-target_compile_options(orrery_reproducible INTERFACE ${ORRERY_PREFIX_MAPS})
+if(NOT MSVC)
+    target_compile_options(orrery_reproducible INTERFACE
+        -ffile-prefix-map=${PROJECT_BINARY_DIR}/=build/
+        -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+        -Werror=date-time)
+endif()
 if(MINGW)
     # The PE header's time, and with it its checksum, would follow the moment of linking.
     target_link_options(orrery_reproducible INTERFACE LINKER:--no-insert-timestamp)
@@ -38,21 +41,9 @@ if(NOT ORRERY_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
 endif()
 message(STATUS "Reproducible build: SOURCE_DATE_EPOCH=${ORRERY_SOURCE_DATE_EPOCH}")
 
-# CMake's own environment reaches what it runs while configuring (freeglut's build for Windows); the compiler and
-# the linker get it through a launcher, which reads it from a file that changes only when the time does, and cpack
-# through its project configuration file.
+# CMake's own environment reaches what it runs while configuring (freeglut's build for Windows), and cpack gets the
+# time through its project configuration file, which it reads before it packs.
 set(ENV{SOURCE_DATE_EPOCH} ${ORRERY_SOURCE_DATE_EPOCH})
-set(epoch_file ${CMAKE_CURRENT_BINARY_DIR}/source-date-epoch)
-file(CONFIGURE OUTPUT ${epoch_file} CONTENT "${ORRERY_SOURCE_DATE_EPOCH}\n")
-set(epoch_launcher bash ${CMAKE_CURRENT_LIST_DIR}/with-source-date-epoch ${epoch_file})
-foreach(language IN ITEMS CXX C)
-    if(NOT CMAKE_${language}_COMPILER_LAUNCHER)
-        set(CMAKE_${language}_COMPILER_LAUNCHER ${epoch_launcher})
-    endif()
-    if(NOT CMAKE_${language}_LINKER_LAUNCHER)
-        set(CMAKE_${language}_LINKER_LAUNCHER ${epoch_launcher})
-    endif()
-endforeach()
 set(ORRERY_CPACK_OPTIONS ${CMAKE_CURRENT_BINARY_DIR}/cpack-options.cmake)
 file(WRITE ${ORRERY_CPACK_OPTIONS} "# Written by cmake/reproducible.cmake: the date every packaged file carries.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})

@@ -19,13 +19,18 @@ if(IS_DIRECTORY /usr/share/nodejs)
     set_target_properties(orrery PROPERTIES CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
 endif()
 file(MAKE_DIRECTORY ${web_page_dir})
-file(COPY_FILE ${CMAKE_CURRENT_SOURCE_DIR}/data/icons/orrery-32.png ${web_page_dir}/favicon.png ONLY_IF_DIFFERENT)
-# The page itself, its style and its own script, as they are.
+# The page itself, its style and its own script as they are, and the favicon from the program's icon, each copied by
+# the build whenever its source changes.
 set(page_files)
-foreach(name index.html page.css page.js)
+foreach(source IN ITEMS ${web_dir}/index.html ${web_dir}/page.css ${web_dir}/page.js
+                        ${CMAKE_CURRENT_SOURCE_DIR}/data/icons/orrery-32.png)
+    get_filename_component(name ${source} NAME)
+    if(name STREQUAL orrery-32.png)
+        set(name favicon.png)
+    endif()
     add_custom_command(OUTPUT ${web_page_dir}/${name}
-        COMMAND ${CMAKE_COMMAND} -E copy ${web_dir}/${name} ${web_page_dir}/${name}
-        DEPENDS ${web_dir}/${name}
+        COMMAND ${CMAKE_COMMAND} -E copy ${source} ${web_page_dir}/${name}
+        DEPENDS ${source}
         VERBATIM)
     list(APPEND page_files ${web_page_dir}/${name})
 endforeach()
@@ -42,12 +47,15 @@ set(web_notices ${web_page_dir}/LICENSE.txt)
 set(web_link_map ${CMAKE_CURRENT_BINARY_DIR}/orrery.map)
 file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/link-map.rsp CONTENT "--Map=${web_link_map}\n")
 target_link_options(orrery PRIVATE -Wl,--no-print-gc-sections,@${CMAKE_CURRENT_BINARY_DIR}/link-map.rsp)
-set(emscripten_copyright /usr/share/doc/emscripten/copyright)
-execute_process(COMMAND dpkg-query -W -f=\${Version} emscripten
-    OUTPUT_VARIABLE emscripten_version RESULT_VARIABLE result ERROR_QUIET)
-if(NOT result EQUAL 0 OR NOT EXISTS ${emscripten_copyright})
-    message(FATAL_ERROR " The web page's notices need Debian's copyright file of Emscripten; "
-                        "install it with: apt-get install emscripten")
+# Emscripten's licences: Debian's copyright file, where Debian puts it beside the tree it installs
+# (/usr/share/emscripten and /usr/share/doc/emscripten), or else the licence files of the tree itself, as Emscripten's
+# own releases carry them; write-notices takes whichever is there. Its version is the one emcc gives (its toolchain
+# file asks it), or else its tree's.
+get_filename_component(emscripten_copyright ${EMSCRIPTEN_ROOT_PATH}/../doc/emscripten/copyright ABSOLUTE)
+set(emscripten_version ${EMSCRIPTEN_VERSION})
+if(NOT emscripten_version)
+    file(STRINGS ${EMSCRIPTEN_ROOT_PATH}/emscripten-version.txt emscripten_version LIMIT_COUNT 1)
+    string(REPLACE "\"" "" emscripten_version "${emscripten_version}")
 endif()
 set(emscripten_system ${EMSCRIPTEN_ROOT_PATH}/system)
 file(STRINGS ${emscripten_system}/lib/libc/musl/VERSION musl_version LIMIT_COUNT 1)
@@ -73,7 +81,8 @@ add_custom_command(TARGET orrery POST_BUILD
             ${PROJECT_SOURCE_DIR}/LICENSE "the page" ${web_notices}
             PROJECT_VERSION=${PROJECT_VERSION}
             EMSCRIPTEN_VERSION=${emscripten_version} EMSCRIPTEN_COPYRIGHT=${emscripten_copyright}
-            EMSCRIPTEN_SYSTEM=${emscripten_system} MUSL_VERSION=${musl_version} LLD_VERSION=${lld_version}
+            EMSCRIPTEN_ROOT=${EMSCRIPTEN_ROOT_PATH} EMSCRIPTEN_SYSTEM=${emscripten_system} MUSL_VERSION=${musl_version}
+            LLD_VERSION=${lld_version}
     BYPRODUCTS ${web_notices} ${web_link_map}
     COMMENT "Writing the page's notices from its link map"
     VERBATIM)

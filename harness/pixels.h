@@ -22,6 +22,13 @@ struct Image {
 // A colour as text: "(r, g, b)".
 std::string describe(Rgb c);
 
+// How far a picture may stray from the one expected: up to perChannel on every channel of every pixel, except in at
+// most budget pixels, which may differ by any amount.
+struct PictureTolerance {
+    int perChannel = 0;  // 0 … 255
+    long budget = 0;     // pixels
+};
+
 // How a picture seen differs from one expected.
 struct PictureDifference {
     bool sameSize = true;

@@ -2,13 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -21,9 +18,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kEndPoll = std::chrono::milliseconds(2);
 constexpr auto kActivityPoll = std::chrono::milliseconds(1);
-constexpr double kStopTimeout = 60.0;  // seconds for a killed program to be gone
 
 // Makes an empty file of this process's own, named from prefix, in TMPDIR (or /tmp where it is not set) and gives its
 // path; false, with why, when none can be made.
@@ -41,36 +36,12 @@ bool temporaryFile(const char* prefix, std::string& path, std::string& why)
     return true;
 }
 
-// Sets name to value in env, in place of any setting of it already there.
-void setVariable(std::vector<std::string>& env, const std::string& name, const std::string& value)
-{
-    const std::string prefix = name + "=";
-    std::erase_if(env, [&](const std::string& e) { return e.starts_with(prefix); });
-    env.push_back(prefix + value);
-}
-
-// The value of name in env; empty when it is not set.
-std::string valueOf(const std::vector<std::string>& env, const std::string& name)
-{
-    const std::string prefix = name + "=";
-    for (const std::string& e : env) {
-        if (e.starts_with(prefix)) {
-            return e.substr(prefix.size());
-        }
-    }
-    return {};
-}
-
 // Every variable of this process, each the launch sets replaced by the launch's own setting, DISPLAY as asked, and the
 // recorder (if wanted) and the launch's library added to LD_PRELOAD: one setting for each name.
 std::vector<std::string> environmentFor(const Launch& launch, int activityFd)
 {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        if (std::strncmp(*e, "DISPLAY=", 8) != 0) {
-            env.emplace_back(*e);
-        }
-    }
+    std::vector<std::string> env = currentEnvironment();
+    std::erase_if(env, [](const std::string& e) { return e.starts_with("DISPLAY="); });
     for (const std::string& setting : launch.environment) {
         const std::size_t equals = setting.find('=');
         setVariable(env, setting.substr(0, equals), equals == std::string::npos ? "" : setting.substr(equals + 1));
@@ -90,17 +61,6 @@ std::vector<std::string> environmentFor(const Launch& launch, int activityFd)
         setVariable(env, "LD_PRELOAD", preload);
     }
     return env;
-}
-
-std::vector<char*> pointersTo(std::vector<std::string>& strings)
-{
-    std::vector<char*> pointers;
-    pointers.reserve(strings.size() + 1);
-    for (std::string& s : strings) {
-        pointers.push_back(s.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
 }
 
 // Memory for the recorder to write into, with a fresh Activity made in it, and the descriptor the program inherits
@@ -149,34 +109,19 @@ Program::Program(const Launch& launch)
         return;
     }
 
-    // Everything the child needs is made here: between fork and exec it may only make async-signal-safe calls.
     const std::string path = launch.program.empty() ? programUnderTest() : launch.program;
     std::vector<std::string> args;
     if (!launch.emptyArgv) {
         args.emplace_back(path);
         args.insert(args.end(), launch.args.begin(), launch.args.end());
     }
-    std::vector<std::string> env = environmentFor(launch, activityFd);
-    std::vector<char*> argv = pointersTo(args);
-    std::vector<char*> envp = pointersTo(env);
-
-    const pid_t pid = fork();
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        const int devNull = open("/dev/null", O_RDONLY);
-        dup2(devNull, STDIN_FILENO);
-        dup2(errFd, STDERR_FILENO);
-        if (activityFd >= 0) {
-            fcntl(activityFd, F_SETFD, 0);
-        }
-        execve(path.c_str(), argv.data(), envp.data());
-        _exit(127);
-    }
-    if (pid < 0) {
-        failure_ = std::string("cannot start a process: ") + std::strerror(errno);
-    } else {
-        pid_ = pid;
-    }
+    process_ = ChildProcess({.path = path,
+                             .args = args,
+                             .environment = environmentFor(launch, activityFd),
+                             .output = STDOUT_FILENO,
+                             .errors = errFd,
+                             .inherited = activityFd});
+    failure_ = process_.failure();
     close(errFd);
     if (activityFd >= 0) {
         close(activityFd);
@@ -186,8 +131,7 @@ Program::Program(const Launch& launch)
 Program::~Program() { release(); }
 
 Program::Program(Program&& other) noexcept
-    : pid_(std::exchange(other.pid_, -1)),
-      ending_(other.ending_),
+    : process_(std::move(other.process_)),
       stderrPath_(std::move(other.stderrPath_)),
       failure_(std::move(other.failure_)),
       activity_(std::exchange(other.activity_, nullptr))
@@ -199,8 +143,7 @@ Program& Program::operator=(Program&& other) noexcept
 {
     if (this != &other) {
         release();
-        pid_ = std::exchange(other.pid_, -1);
-        ending_ = other.ending_;
+        process_ = std::move(other.process_);
         stderrPath_ = std::exchange(other.stderrPath_, {});
         failure_ = std::exchange(other.failure_, {});
         activity_ = std::exchange(other.activity_, nullptr);
@@ -222,38 +165,9 @@ void Program::release()
     }
 }
 
-Ending Program::waitForEnd(double timeoutSeconds)
-{
-    if (pid_ <= 0) {
-        return ending_;
-    }
-    const auto start = Clock::now();
-    const auto deadline = start + std::chrono::duration<double>(timeoutSeconds);
-    int status = 0;
-    while (true) {
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            ending_.ended = true;
-            ending_.exited = WIFEXITED(status);
-            ending_.status = ending_.exited ? WEXITSTATUS(status) : -1;
-            ending_.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-            ending_.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-            pid_ = -1;
-            return ending_;
-        }
-        if (Clock::now() >= deadline) {
-            return {};
-        }
-        std::this_thread::sleep_for(kEndPoll);
-    }
-}
+Ending Program::waitForEnd(double timeoutSeconds) { return process_.waitForEnd(timeoutSeconds); }
 
-void Program::stop()
-{
-    if (pid_ > 0) {
-        kill(pid_, SIGKILL);
-        waitForEnd(kStopTimeout);
-    }
-}
+void Program::stop() { process_.kill(); }
 
 std::string Program::stderrText() const
 {

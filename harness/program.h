@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "activity.h"
+#include "child_process.h"
 
 // How to start the program under test.
 struct Launch {
@@ -16,15 +17,6 @@ struct Launch {
     bool record = true;                  // preload the activity recorder (off for programs it cannot see into)
     std::string preload = {};            // a further library to preload into the program, when not empty
     std::vector<std::string> environment = {};  // further NAME=value settings for the program
-};
-
-// How a program ended, or that it had not ended by the deadline.
-struct Ending {
-    bool ended = false;
-    bool exited = false;  // ended through exit, with status
-    int status = -1;
-    int signal = 0;      // the signal that ended it, when it did not exit
-    double seconds = 0;  // from the start of the wait until it ended
 };
 
 // The program under test: the one that ORRERY_PROGRAM names (another build, an installed one), or else the orrery
@@ -44,7 +36,7 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    pid_t pid() const { return pid_; }  // -1 once it has ended and been waited for, or when it never started
+    pid_t pid() const { return process_.pid(); }  // -1 once it has ended and been waited for, or when it never started
 
     // Why the program could not be started; empty when it was.
     const std::string& failure() const { return failure_; }
@@ -77,8 +69,7 @@ public:
 private:
     void release();
 
-    pid_t pid_ = -1;
-    Ending ending_;
+    ChildProcess process_;
     std::string stderrPath_;
     std::string failure_;
     Activity* activity_ = nullptr;

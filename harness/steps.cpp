@@ -5,15 +5,20 @@
 #include <cctype>
 #include <fstream>
 #include <set>
-#include <sstream>
 
 namespace {
 
-bool parseSize(const std::string& text, int& width, int& height)
+constexpr std::size_t kMostDigits = 7;       // of a count or a size in a step
+constexpr std::size_t kMostStateDigits = 4;  // of a count or a size in a stored state
+
+// A whole number written in digits alone, from 1, of at most kMostDigits digits.
+bool parseNumber(const std::string& text, int& number)
 {
-    char by = 0;
-    std::istringstream in(text);
-    return static_cast<bool>(in >> width >> by >> height) && by == 'x' && in.peek() == EOF && width > 0 && height > 0;
+    if (text.empty() || text.size() > kMostDigits || text.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    number = std::stoi(text);
+    return number >= 1;
 }
 
 }  // namespace
@@ -25,16 +30,15 @@ bool parseStep(const std::string& word, Step& step)
     const std::string name = word.substr(0, colon);
     const std::string rest = colon == std::string::npos ? "" : word.substr(colon + 1);
     if (name == "resize") {
-        return parseSize(rest, step.width, step.height);
+        const auto by = rest.find('x');
+        return by != std::string::npos && parseNumber(rest.substr(0, by), step.width) &&
+               parseNumber(rest.substr(by + 1), step.height);
+    }
+    if (colon != std::string::npos && !parseNumber(rest, step.count)) {
+        return false;
     }
     step.key = XStringToKeysym(name.c_str());
-    if (!rest.empty()) {
-        std::istringstream in(rest);
-        if (!(in >> step.count) || in.peek() != EOF) {
-            return false;
-        }
-    }
-    return step.key != NoSymbol && step.count >= 1;
+    return step.key != NoSymbol;
 }
 
 bool readWordLines(const std::string& path, std::vector<WordLine>& lines, std::string& why)
@@ -65,16 +69,6 @@ bool readWordLines(const std::string& path, std::vector<WordLine>& lines, std::s
 
 namespace {
 
-// A whole number of one to four digits, from 1 on.
-bool parseStateNumber(const std::string& text, int& number)
-{
-    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) {
-        return false;
-    }
-    number = std::stoi(text);
-    return number >= 1;
-}
-
 // The keys a state may press: a letter or a digit, or one of these, by their X names, which the web tests know too.
 bool isStateKey(const std::string& name)
 {
@@ -84,23 +78,39 @@ bool isStateKey(const std::string& name)
     return (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])) != 0) || kNamed.contains(name);
 }
 
-// A step of a stored state: KEY, KEY:COUNT or resize:WIDTHxHEIGHT.
-bool parseStateStep(const std::string& word, Step& step)
+// Whether a step's word, which parseStep has read, keeps to a stored state's narrower rule: a key the rule names, and
+// numbers of at most four digits.
+bool isStateStep(const std::string& word)
 {
-    step = {};
     const auto colon = word.find(':');
     const std::string name = word.substr(0, colon);
-    const std::string rest = colon == std::string::npos ? "" : word.substr(colon + 1);
-    if (name == "resize") {
-        const auto by = rest.find('x');
-        return by != std::string::npos && parseStateNumber(rest.substr(0, by), step.width) &&
-               parseStateNumber(rest.substr(by + 1), step.height);
-    }
-    if (!isStateKey(name) || (colon != std::string::npos && !parseStateNumber(rest, step.count))) {
+    if (name != "resize" && !isStateKey(name)) {
         return false;
     }
-    step.key = XStringToKeysym(name.c_str());
-    return step.key != NoSymbol;
+    std::size_t digits = 0;
+    for (const char c : colon == std::string::npos ? std::string() : word.substr(colon + 1)) {
+        digits = c == 'x' ? 0 : digits + 1;
+        if (digits > kMostStateDigits) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A line of a tolerance file: "per-channel 0-255" or "pixels 0-9999999"; false when it is neither.
+bool parseToleranceLine(const WordLine& line, bool& isPerChannel, long& number)
+{
+    isPerChannel = line.words[0] == "per-channel";
+    if (line.words.size() != 2 || (!isPerChannel && line.words[0] != "pixels")) {
+        return false;
+    }
+    const std::string& text = line.words[1];
+    if (text.empty() || text.size() > (isPerChannel ? 3U : 7U) ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    number = std::stol(text);
+    return number <= (isPerChannel ? 255 : 9999999);
 }
 
 }  // namespace
@@ -126,13 +136,49 @@ bool readStates(const std::string& path, std::vector<State>& states, std::string
         }
         for (std::size_t i = 1; i < line.words.size(); ++i) {
             Step step;
-            if (!parseStateStep(line.words[i], step)) {
+            if (!parseStep(line.words[i], step) || !isStateStep(line.words[i])) {
                 why = at + "not a key, a key:count or a resize:WIDTHxHEIGHT: " + line.words[i];
                 return false;
             }
             state.steps.push_back(step);
         }
         states.push_back(state);
+    }
+    return true;
+}
+
+bool readTolerance(const std::string& path, PictureTolerance& tolerance, std::string& why)
+{
+    std::vector<WordLine> lines;
+    if (!readWordLines(path, lines, why)) {
+        return false;
+    }
+    bool perChannelSeen = false;
+    bool pixelsSeen = false;
+    for (const WordLine& line : lines) {
+        bool isPerChannel = false;
+        long number = 0;
+        const bool readable = parseToleranceLine(line, isPerChannel, number);
+        bool& seen = isPerChannel ? perChannelSeen : pixelsSeen;
+        if (!readable || seen) {
+            why = path;
+            why += ":" + std::to_string(line.number) + ": ";
+            why += readable ? "a second " + line.words[0] + " line" : "not per-channel 0-255 or pixels 0-9999999:";
+            for (std::size_t i = 0; !readable && i < line.words.size(); ++i) {
+                why += " " + line.words[i];
+            }
+            return false;
+        }
+        seen = true;
+        if (isPerChannel) {
+            tolerance.perChannel = static_cast<int>(number);
+        } else {
+            tolerance.budget = number;
+        }
+    }
+    if (!perChannelSeen || !pixelsSeen) {
+        why = path + ": no " + (perChannelSeen ? "pixels" : "per-channel") + " line";
+        return false;
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "pixels.h"
 #include "x_types.h"
 
 // One thing a user does to the window: a key pressed count times, or the window resized to width x height.
@@ -14,7 +15,8 @@ struct Step {
 };
 
 // Reads a step written as a key by its X name with an optional count ("d", "y:15", "space") or as
-// "resize:WIDTHxHEIGHT"; false when the word is neither.
+// "resize:WIDTHxHEIGHT", each number in digits alone, from 1, of at most seven digits; false when the word is neither.
+// The one reader of a step: the capture tool's command line and the stored states (readStates) alike.
 bool parseStep(const std::string& word, Step& step);
 
 // A named state of the program: the steps that lead to it from a fresh start.
@@ -37,3 +39,8 @@ bool readWordLines(const std::string& path, std::vector<WordLine>& lines, std::s
 // key by its X name among those the rule names; false, with the file, the line and what is wrong, at the first line
 // that breaks the rule.
 bool readStates(const std::string& path, std::vector<State>& states, std::string& why);
+
+// Reads how closely a picture drawn by another renderer than the recorded one must match its stored picture, by the
+// rule of the tolerance.txt beside the pictures, as the web tests read it too; false, with the file, the line and what
+// is wrong, when it breaks the rule.
+bool readTolerance(const std::string& path, PictureTolerance& tolerance, std::string& why);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "child_process.h"
+
 inline constexpr int kScreenWidth = 1920;   // pixels
 inline constexpr int kScreenHeight = 1200;  // pixels
 
@@ -23,7 +25,7 @@ public:
     bool started() const { return !display_.empty(); }
     const std::string& display() const { return display_; }  // such as ":12"; empty when the server did not start
     const std::string& failure() const { return failure_; }  // why it did not start
-    pid_t pid() const { return pid_; }
+    pid_t pid() const { return server_.pid(); }
 
     // Stops the server and waits for it to go; one that does not end when asked is ended after a few seconds.
     void stop();
@@ -32,7 +34,7 @@ public:
     void kill();
 
 private:
-    pid_t pid_ = -1;
+    ChildProcess server_;
     std::string display_;
     std::string failure_;
 };

@@ -8,23 +8,18 @@
 //       names the GL renderer that programs on such a server draw with
 #include <GL/gl.h>
 #include <X11/Xlib.h>
-#include <fcntl.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "renderer.h"
 #include "session.h"
 #include "steps.h"
@@ -53,39 +48,12 @@ int recordXError(Display* display, XErrorEvent* error)
     return 0;
 }
 
-// Starts a shell command on the display; it is ended when this tool ends. -1, with why, when it cannot start.
-pid_t startHelper(const std::string& command, const std::string& display, std::string& why)
+// Starts a shell command on the display, with its output dropped; it is ended when this tool ends.
+ChildProcess startHelper(const std::string& command, const std::string& display)
 {
-    // Everything the child needs is made here: between fork and exec it may only make async-signal-safe calls.
-    std::string shell = "sh";
-    std::string dashC = "-c";
-    std::string line = command;
-    char* argv[] = {shell.data(), dashC.data(), line.data(), nullptr};
-    std::vector<std::string> env = {"DISPLAY=" + display};
-    for (char** e = environ; *e != nullptr; ++e) {
-        if (std::strncmp(*e, "DISPLAY=", 8) != 0) {
-            env.emplace_back(*e);
-        }
-    }
-    std::vector<char*> envp;
-    envp.reserve(env.size() + 1);
-    for (std::string& e : env) {
-        envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        const int devNull = open("/dev/null", O_RDWR);
-        dup2(devNull, STDOUT_FILENO);
-        dup2(devNull, STDERR_FILENO);
-        execve("/bin/sh", argv, envp.data());
-        _exit(127);
-    }
-    if (pid < 0) {
-        why = "cannot start " + command + ": " + std::strerror(errno);
-    }
-    return pid;
+    std::vector<std::string> environment = currentEnvironment();
+    setVariable(environment, "DISPLAY", display);
+    return ChildProcess({.path = "/bin/sh", .args = {"sh", "-c", command}, .environment = environment});
 }
 
 // Waits until a window manager has announced itself on the root window (_NET_SUPPORTING_WM_CHECK).
@@ -311,17 +279,17 @@ int takePicture(Session& session, const Options& options)
 // Starts the helpers and the program in the session, takes the steps and writes the picture; the tool's status.
 int captureIn(Session& session, const Options& options)
 {
-    std::vector<pid_t> helpers;
+    std::vector<ChildProcess> helpers;
     std::string why;
     for (const std::string& command : options.helpers) {
-        const pid_t helper = startHelper(command, session.server().display(), why);
-        if (helper < 0) {
+        helpers.push_back(startHelper(command, session.server().display()));
+        if (!helpers.back().failure().empty()) {
+            why = "cannot start " + command + ": " + helpers.back().failure();
             break;
         }
-        helpers.push_back(helper);
     }
     int status = 0;
-    if (helpers.size() < options.helpers.size()) {
+    if (!why.empty()) {
         status = fail(why);
     } else {
         if (!helpers.empty() && !waitForWindowManager(session.x(), kTimeout)) {
@@ -340,9 +308,10 @@ int captureIn(Session& session, const Options& options)
         }
     }
     session.endProgram();
-    for (const pid_t helper : helpers) {
-        kill(helper, SIGTERM);
-        waitpid(helper, nullptr, 0);
+    // Each helper is asked to end, and made to if it does not.
+    for (ChildProcess& helper : helpers) {
+        helper.signal(SIGTERM);
+        helper.waitForEnd(kTimeout);
     }
     return status;
 }

@@ -1,22 +1,21 @@
 #include "controls/key_action.h"
 
 #include "controls/step_table.h"
-#include "scene/scene_state.h"
 
 namespace {
 
-void stepSpins(std::int32_t sign)
+void stepSpins(SceneState& state, std::int32_t sign)
 {
     for (const BodyStep& row : kStepTable) {
-        stepAngle(sceneState.spinDeg[row.body], sign * row.spinStep);
+        stepAngle(state.spinDeg[row.body], sign * row.spinStep);
     }
 }
 
-void stepOrbits(std::int32_t sign)
+void stepOrbits(SceneState& state, std::int32_t sign)
 {
     for (const BodyStep& row : kStepTable) {
         if (row.body != Sun) {
-            stepAngle(sceneState.orbitDeg[row.body], sign * row.orbitStep);
+            stepAngle(state.orbitDeg[row.body], sign * row.orbitStep);
         }
     }
 }
@@ -39,15 +38,15 @@ KeyAction keyAction(unsigned char key)
     }
 }
 
-void applyKeyAction(KeyAction action)
+void apply(SceneState& state, KeyAction action)
 {
     switch (action) {
-    case KeyAction::CameraAway: moveCamera(+1); break;
-    case KeyAction::CameraToward: moveCamera(-1); break;
-    case KeyAction::SpinForward: stepSpins(+1); break;
-    case KeyAction::SpinBackward: stepSpins(-1); break;
-    case KeyAction::OrbitForward: stepOrbits(+1); break;
-    case KeyAction::OrbitBackward: stepOrbits(-1); break;
+    case KeyAction::CameraAway: moveCamera(state, +1); break;
+    case KeyAction::CameraToward: moveCamera(state, -1); break;
+    case KeyAction::SpinForward: stepSpins(state, +1); break;
+    case KeyAction::SpinBackward: stepSpins(state, -1); break;
+    case KeyAction::OrbitForward: stepOrbits(state, +1); break;
+    case KeyAction::OrbitBackward: stepOrbits(state, -1); break;
     case KeyAction::Quit:
     case KeyAction::RedrawOnly: break;
     }

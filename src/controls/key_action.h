@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scene/scene_state.h"
+
 // What one character key asks of the program.
 enum class KeyAction {
     Quit,           // Escape
@@ -18,5 +20,5 @@ inline constexpr unsigned char kEscapeKey = 27;
 // The action of a key code; upper and lower case are distinct codes.
 KeyAction keyAction(unsigned char key);
 
-// Applies an action other than Quit to the scene state.
-void applyKeyAction(KeyAction action);
+// Applies an action other than Quit to a state record (the keyboard callback's is sceneState).
+void apply(SceneState& state, KeyAction action);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "controls/key_action.h"
+#include "scene/scene_state.h"
 
 void keyboard(unsigned char key, int /*mouseX*/, int /*mouseY*/)
 {
@@ -12,6 +13,6 @@ void keyboard(unsigned char key, int /*mouseX*/, int /*mouseY*/)
     if (action == KeyAction::Quit) {
         std::exit(0);
     }
-    applyKeyAction(action);
+    apply(sceneState, action);
     glutPostRedisplay();
 }

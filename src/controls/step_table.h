@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include "scene/scene_state.h"
 
@@ -19,3 +21,15 @@ inline constexpr BodyStep kStepTable[] = {
     {Moon3, +5, +8},   {Moon5, -4, -10},  {Moon6, -3, -9},
 };
 // clang-format on
+
+// Whether row b is body b's, for every body: then each body is stepped once, and kStepTable[body] is its row.
+constexpr bool stepsEveryBodyInOrder()
+{
+    for (std::size_t b = 0; b < std::size(kStepTable); ++b) {
+        if (kStepTable[b].body != b) {
+            return false;
+        }
+    }
+    return std::size(kStepTable) == kBodyCount;
+}
+static_assert(stepsEveryBodyInOrder(), "kStepTable needs one row per body, in BodyId's order");

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <iterator>
+
 #include "scene/scene_state.h"
 
 // A triple of single-precision floats: an axis, an offset or a colour.
@@ -7,7 +10,8 @@ struct Vec3 {
     float x, y, z;
 };
 
-// The parent of a body that orbits nothing.
+// The parent of a body that orbits nothing: one past the last body, so that it is never taken for one. isMoon (below)
+// and drawBody (frame.cpp) tell the Sun by it.
 inline constexpr BodyId kNoParent = kBodyCount;
 
 // One body's fixed shape and place in the model.
@@ -23,7 +27,8 @@ struct BodySpec {
     int stacks;      // tessellation along the axis
 };
 
-// Every body, in drawing order: each moon straight after its planet; two lines a body, as a table reads.
+// Every body, in drawing order: each moon straight after its planet, at most one a planet (the static_asserts below
+// hold both); two lines a body, as a table reads.
 // clang-format off
 inline constexpr BodySpec kBodyCatalogue[] = {
     {.body = Sun, .parent = kNoParent, .orbitAxis = {0, 0, 0}, .offset = {0, 0, 0},
@@ -57,3 +62,31 @@ inline constexpr BodySpec kBodyCatalogue[] = {
 
 // Whether a catalogue row is a moon (its parent is a planet).
 constexpr bool isMoon(const BodySpec& row) { return row.parent != Sun && row.parent != kNoParent; }
+
+// Whether the catalogue has one row for each body.
+constexpr bool catalogueHoldsEveryBodyOnce()
+{
+    int rows[kBodyCount] = {};
+    for (const BodySpec& row : kBodyCatalogue) {
+        if (row.body >= kBodyCount || ++rows[row.body] > 1) {
+            return false;
+        }
+    }
+    return std::size(kBodyCatalogue) == kBodyCount;
+}
+static_assert(catalogueHoldsEveryBodyOnce(), "kBodyCatalogue needs one row for each body");
+
+// Whether each moon's row comes straight after its planet's, and that planet goes round the Sun: so a planet has at
+// most one moon, and a moon has none. drawBody (frame.cpp) draws a planet's one moon with it, and no other.
+constexpr bool eachMoonFollowsItsPlanet()
+{
+    for (std::size_t i = 0; i < std::size(kBodyCatalogue); ++i) {
+        const BodySpec& row = kBodyCatalogue[i];
+        if (isMoon(row) &&
+            (i == 0 || kBodyCatalogue[i - 1].body != row.parent || kBodyCatalogue[i - 1].parent != Sun)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(eachMoonFollowsItsPlanet(), "kBodyCatalogue needs each moon straight after its planet, one a planet");

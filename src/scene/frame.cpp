@@ -16,6 +16,7 @@ void sphere(const BodySpec& row)
     glutSolidSphere(row.radius, row.slices, row.stacks);
 }
 
+// The planet's moon, or none.
 const BodySpec* moonOf(const BodySpec& planet)
 {
     for (const BodySpec& row : kBodyCatalogue) {
@@ -30,6 +31,8 @@ const BodySpec* moonOf(const BodySpec& planet)
 // the right, so the transforms act on the sphere in the reverse of the order they are made: read from the sphere
 // outwards, it is turned about its own axis (spin), moved out to its place (offset), and then carried around its
 // parent (orbit). The moon's three come after the planet's spin, so they happen inside the planet's turned frame.
+// That a planet has one moon at most, and a moon none, is the catalogue's rule (body_catalogue.h), which this
+// relies on: moonOf finds one moon, and the moon's transforms go on the planet's matrix with no push of their own.
 void drawBody(const BodySpec& planet)
 {
     glPushMatrix();

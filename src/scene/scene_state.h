@@ -30,11 +30,11 @@ struct SceneState {
 // How far one camera step moves the eye.
 inline constexpr double kZoomStep = 0.05;  // scene units
 
-// The one state record of the process.
+// The one state record of the process, which the toolkit's callbacks share.
 extern SceneState sceneState;
 
 // Replaces angle with (angle + step) remainder 360, keeping the sign of the sum.
 void stepAngle(std::int32_t& angle, std::int32_t step);
 
-// Moves the camera by direction (+1 away from the sun, -1 toward it) times kZoomStep.
-void moveCamera(int direction);
+// Moves the state's camera by direction (+1 away from the sun, -1 toward it) times kZoomStep.
+void moveCamera(SceneState& state, int direction);

@@ -281,12 +281,12 @@ int glutCreateWindow(const char* /*title*/)
 {
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
-    attributes.alpha = (window.displayMode & kAlpha) != 0;
-    attributes.depth = (window.displayMode & GLUT_DEPTH) != 0;
-    attributes.stencil = (window.displayMode & kStencil) != 0;
-    attributes.antialias = (window.displayMode & kMultisample) != 0;
+    attributes.alpha = static_cast<EM_BOOL>((window.displayMode & kAlpha) != 0);
+    attributes.depth = static_cast<EM_BOOL>((window.displayMode & GLUT_DEPTH) != 0);
+    attributes.stencil = static_cast<EM_BOOL>((window.displayMode & kStencil) != 0);
+    attributes.antialias = static_cast<EM_BOOL>((window.displayMode & kMultisample) != 0);
     // A single-buffered window draws into what it shows, which the browser then keeps from frame to frame.
-    attributes.preserveDrawingBuffer = (window.displayMode & GLUT_DOUBLE) == 0;
+    attributes.preserveDrawingBuffer = static_cast<EM_BOOL>((window.displayMode & GLUT_DOUBLE) == 0);
     attributes.majorVersion = 1;
     attributes.minorVersion = 0;
     // The layer uses no extension: none is turned on.

@@ -16,13 +16,6 @@ struct Probe {
     int tolerance;  // largest allowed difference per channel, 0 … 255
 };
 
-// How far a picture may stray from the one expected: up to perChannel on every channel of every pixel, except in at
-// most budget pixels, which may differ by any amount.
-struct PictureTolerance {
-    int perChannel = 0;  // 0 … 255
-    long budget = 0;     // pixels
-};
-
 // Whether the picture matches the probe; the failure names the pixel, the colour expected and the colour seen.
 ::testing::AssertionResult matchesProbe(const Image& image, const Probe& probe);
 

@@ -5,14 +5,14 @@
 //   tolerance per-channel LEVELS pixels COUNT
 //   state NAME STEP ...          each key by its X name with its count (KEY:COUNT), each resize as resize:WxH
 // A file that breaks the rule prints the file, the line and what is wrong, and ends the program with status 1.
-// Ahead of Xlib, whose macros would break GoogleTest's names.
-#include "stored_pictures.h"
-
+// It reads them with the harness's readers, as the tests do, and needs nothing of the tests themselves.
 #include <X11/Xlib.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "steps.h"
 
 int main(int argc, char** argv)
 {

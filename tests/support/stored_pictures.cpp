@@ -9,22 +9,6 @@ namespace {
 const std::string kPictures = ORRERY_PICTURES_DIR;
 const std::string kDiffs = ORRERY_PICTURE_DIFFS_DIR;
 
-// A line of a tolerance file: "per-channel 0-255" or "pixels 0-9999999"; false when it is neither.
-bool parseToleranceLine(const WordLine& line, bool& isPerChannel, long& number)
-{
-    isPerChannel = line.words[0] == "per-channel";
-    if (line.words.size() != 2 || (!isPerChannel && line.words[0] != "pixels")) {
-        return false;
-    }
-    const std::string& text = line.words[1];
-    if (text.empty() || text.size() > (isPerChannel ? 3U : 7U) ||
-        text.find_first_not_of("0123456789") != std::string::npos) {
-        return false;
-    }
-    number = std::stol(text);
-    return number <= (isPerChannel ? 255 : 9999999);
-}
-
 }  // namespace
 
 std::vector<State> storedStates(std::string& why)
@@ -34,42 +18,6 @@ std::vector<State> storedStates(std::string& why)
         states.clear();
     }
     return states;
-}
-
-bool readTolerance(const std::string& path, PictureTolerance& tolerance, std::string& why)
-{
-    std::vector<WordLine> lines;
-    if (!readWordLines(path, lines, why)) {
-        return false;
-    }
-    bool perChannelSeen = false;
-    bool pixelsSeen = false;
-    for (const WordLine& line : lines) {
-        bool isPerChannel = false;
-        long number = 0;
-        const bool readable = parseToleranceLine(line, isPerChannel, number);
-        bool& seen = isPerChannel ? perChannelSeen : pixelsSeen;
-        if (!readable || seen) {
-            why = path;
-            why += ":" + std::to_string(line.number) + ": ";
-            why += readable ? "a second " + line.words[0] + " line" : "not per-channel 0-255 or pixels 0-9999999:";
-            for (std::size_t i = 0; !readable && i < line.words.size(); ++i) {
-                why += " " + line.words[i];
-            }
-            return false;
-        }
-        seen = true;
-        if (isPerChannel) {
-            tolerance.perChannel = static_cast<int>(number);
-        } else {
-            tolerance.budget = number;
-        }
-    }
-    if (!perChannelSeen || !pixelsSeen) {
-        why = path + ": no " + (perChannelSeen ? "pixels" : "per-channel") + " line";
-        return false;
-    }
-    return true;
 }
 
 std::string storedPicturePath(const std::string& state) { return kPictures + "/" + state + ".png"; }

@@ -13,11 +13,6 @@
 // The states whose pictures are stored, from states.txt; none, with what went wrong in why, when it cannot be read.
 std::vector<State> storedStates(std::string& why);
 
-// Reads how closely a picture drawn by another renderer than the recorded one must match its stored picture, by the
-// rule of the tolerance.txt beside the pictures, as the web tests read it too; false, with the file, the line and what
-// is wrong, when it breaks the rule.
-bool readTolerance(const std::string& path, PictureTolerance& tolerance, std::string& why);
-
 // Where the picture of the state is stored.
 std::string storedPicturePath(const std::string& state);
 

@@ -146,6 +146,14 @@ TEST(TourCalls, TheLightStandsWhereTheTourSays)
     glGetIntegerv(GL_LIGHT_MODEL_LOCAL_VIEWER, &localViewer);
     EXPECT_EQ(localViewer, GL_FALSE) << "the highlight takes the viewer as infinitely far up +Z";
     EXPECT_TRUE(tourSays("GL takes the viewer to be infinitely far up +Z for the highlight"));
+
+    // The Sun gives no light of its own: its material, as every body's, has GL's black emission.
+    GLfloat emission[4] = {-1, -1, -1, -1};
+    glGetMaterialfv(GL_FRONT, GL_EMISSION, emission);
+    EXPECT_EQ(emission[0], 0.0f);
+    EXPECT_EQ(emission[1], 0.0f);
+    EXPECT_EQ(emission[2], 0.0f);
+    EXPECT_TRUE(tourSays("its emission is black by default, and the program leaves it so"));
 }
 
 }  // namespace

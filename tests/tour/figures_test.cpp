@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -83,6 +85,10 @@ TEST(TourFigures, TheCatalogueHoldsTheBodiesAsTheTourDescribesThem)
         EXPECT_EQ(isMoon(r), r.body == Moon3 || r.body == Moon5 || r.body == Moon6) << "body " << int{r.body};
     }
     EXPECT_TRUE(tourSays("Every body has 20 slices and 16 stacks, except Planet3, which has 10 slices and 8 stacks"));
+    EXPECT_EQ(row(Sun).colour.x, 0.8f);
+    EXPECT_EQ(row(Sun).colour.y, 0.3f);
+    EXPECT_EQ(row(Sun).colour.z, 0.3f);
+    EXPECT_TRUE(tourSays("a sphere of its catalogue colour, (0.8, 0.3, 0.3), lit by light 0"));
     EXPECT_EQ(row(Moon3).parent, Planet3);
     EXPECT_EQ(row(Moon5).parent, Planet5);
     EXPECT_EQ(row(Moon6).parent, Planet6);
@@ -147,11 +153,11 @@ TEST(TourFigures, TheCameraStandsWhereTheTourSaysAfterEachNumberOfPresses)
     EXPECT_EQ(kZoomStep, 0.05);
     EXPECT_TRUE(tourSays("The distance starts at 5. Each press of a or A adds 0.05 to it"));
     for (const CameraFigure& figure : kCameraFigures) {
-        sceneState = SceneState{};
+        SceneState state;
         for (int i = 0; i < std::abs(figure.presses); ++i) {
-            moveCamera(figure.presses > 0 ? -1 : +1);
+            moveCamera(state, figure.presses > 0 ? -1 : +1);
         }
-        EXPECT_NEAR(sceneState.cameraDistance, figure.distance, figure.tolerance) << figure.presses << " presses";
+        EXPECT_NEAR(state.cameraDistance, figure.distance, figure.tolerance) << figure.presses << " presses";
         EXPECT_TRUE(tourSays(figure.says));
     }
 
@@ -167,6 +173,22 @@ TEST(TourFigures, TheCameraStandsWhereTheTourSaysAfterEachNumberOfPresses)
     EXPECT_EQ(std::lround(wide), 79);
     EXPECT_TRUE(tourSays("60° from the bottom of the view to its top"));
     EXPECT_TRUE(tourSays("At 1000 × 700 the view is 79° wide"));
+
+    // A tall narrow window: the same 60° high, and as wide as its aspect makes it.
+    const double halfTan = std::tan(kFieldOfViewDeg * std::numbers::pi / 360.0) * 250.0 / 500.0;
+    EXPECT_EQ(std::lround(2.0 * std::atan(halfTan) * 180.0 / std::numbers::pi), 32);
+    EXPECT_TRUE(tourSays("at 250 × 500 the view is 32° wide"));
+    const double reach = static_cast<double>(SceneState{}.cameraDistance) * halfTan;
+    EXPECT_NEAR(reach, 1.44, 0.005);
+    EXPECT_TRUE(tourSays("it reaches 1.44 to either side of the Sun's centre"));
+    EXPECT_EQ(row(Planet4).offset.x, 1.4f);
+    EXPECT_LT(row(Planet4).offset.x - static_cast<float>(row(Planet4).radius), reach);
+    EXPECT_GT(row(Planet4).offset.x + static_cast<float>(row(Planet4).radius), reach);
+    EXPECT_TRUE(tourSays("Planet4, 1.4 from the Sun, is cut by the right edge"));
+    EXPECT_GT(row(Planet5).offset.x - static_cast<float>(row(Planet5).radius), reach);
+    EXPECT_EQ(row(Moon5).offset.x, -0.4f);
+    EXPECT_LT(row(Planet5).offset.x + row(Moon5).offset.x, reach);
+    EXPECT_TRUE(tourSays("Moon5, which stands 0.4 nearer the Sun than its planet, shows above Planet4 without it"));
 }
 
 TEST(TourFigures, TheWindowAndItsTitleAreAsTheTourSays)
@@ -178,6 +200,53 @@ TEST(TourFigures, TheWindowAndItsTitleAreAsTheTourSays)
     EXPECT_EQ(kWindowY, 0);
     EXPECT_EQ(std::strcmp(kWindowTitle, "\xC5\xC2\xBE\xE7\xB0\xE8"), 0);
     EXPECT_TRUE(tourSays("as the six bytes `C5 C2 BE E7 B0 E8`"));
+}
+
+// The files whose text holds a word, under the folders given (from the repository's root), as paths from the root.
+std::vector<std::string> filesHolding(const std::string& word, std::initializer_list<const char*> folders)
+{
+    std::vector<std::string> found;
+    for (const char* folder : folders) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(inRepository(folder))) {
+            if (!entry.is_regular_file()) {
+                continue;
+            }
+            std::ifstream file(entry.path());
+            const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+            if (text.find(word) != std::string::npos) {
+                found.push_back(std::filesystem::relative(entry.path(), inRepository("")).string());
+            }
+        }
+    }
+    return found;
+}
+
+// The code that relies on the sentinel, as the tour names it: every file of src/, of the GL tests and of the
+// benchmarks that tells the Sun or the moons by kNoParent or isMoon is linked where the tour says who relies on it.
+TEST(TourFigures, TheTourNamesEveryFileThatReliesOnTheSentinel)
+{
+    const std::string passage = tourPassage("is not the only code that relies on it", "\n\n");
+    ASSERT_FALSE(passage.empty()) << "the tour does not say who relies on kNoParent";
+    for (const char* word : {"kNoParent", "isMoon("}) {
+        for (const std::string& file : filesHolding(word, {"src", "tests/gl", "bench"})) {
+            EXPECT_NE(passage.find("(../" + file + ")"), std::string::npos)
+                << file << " holds " << word << ", but the tour does not name it among the code that relies on it";
+        }
+    }
+}
+
+// The reading order names every file of src/, each by its link, and the web toolkit's folder.
+TEST(TourLinks, TheReadingOrderNamesEveryFileOfSrc)
+{
+    const std::string order = tourPassage("### In what order to read the code", "\n## ");
+    ASSERT_FALSE(order.empty()) << "the tour gives no order to read the code in";
+    EXPECT_NE(order.find("(../src/webgl/)"), std::string::npos) << "the reading order leaves out src/webgl/";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(inRepository("src"))) {
+        const std::string file = std::filesystem::relative(entry.path(), inRepository("")).string();
+        if (entry.is_regular_file() && file.rfind("src/webgl/", 0) != 0) {
+            EXPECT_NE(order.find("(../" + file + ")"), std::string::npos) << "the reading order leaves out " << file;
+        }
+    }
 }
 
 // Every file or folder the tour links to is there: one renamed or moved must take the tour's link with it.

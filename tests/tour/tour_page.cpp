@@ -53,6 +53,14 @@ const std::string& tourText()
     return ::testing::AssertionSuccess();
 }
 
+std::string tourPassage(const std::string& start, const std::string& end)
+{
+    const std::string text = rawText();
+    const std::size_t from = text.find(start);
+    const std::size_t to = from == std::string::npos ? from : text.find(end, from + start.size());
+    return to == std::string::npos ? std::string() : text.substr(from, to - from);
+}
+
 std::vector<TourPicture> tourPictureCommands()
 {
     std::vector<TourPicture> pictures;

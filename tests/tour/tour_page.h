@@ -22,6 +22,10 @@ struct TourPicture {
 // Shows a picture command by its file in GoogleTest's messages.
 inline void PrintTo(const TourPicture& picture, std::ostream* out) { *out << picture.file; }
 
+// The page's text as it is written, from the first place it says start up to the first place after it that it says
+// end; empty when it says neither.
+std::string tourPassage(const std::string& start, const std::string& end);
+
 // Every picture command the page gives, in order.
 std::vector<TourPicture> tourPictureCommands();
 

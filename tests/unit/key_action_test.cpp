@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "controls/key_action.h"
 #include "scene/scene_state.h"
@@ -39,7 +40,42 @@ TEST(KeyAction, EveryKeyCodeHasTheActionOfTheKeyTable)
     }
 }
 
-// The two actions that change nothing leave the state as it was: Quit is the callback's to carry out.
+// Each action from rest, on a record of the test's own: what it changes there, in figures of the step table's first
+// rows (the Sun spins 10° a press of d, Planet2 orbits -5° a press of y) and the camera's step; and the program's own
+// record, which only the keyboard callback hands it, is left alone.
+struct ActionCase {
+    KeyAction action;
+    std::int32_t sunSpin;       // degrees
+    std::int32_t planet2Orbit;  // degrees
+    float cameraDistance;       // scene units
+};
+
+constexpr ActionCase kActions[] = {
+    {KeyAction::SpinForward, 10, 0, 5.0f},  {KeyAction::SpinBackward, -10, 0, 5.0f},
+    {KeyAction::OrbitForward, 0, -5, 5.0f}, {KeyAction::OrbitBackward, 0, 5, 5.0f},
+    {KeyAction::CameraAway, 0, 0, 5.05f},   {KeyAction::CameraToward, 0, 0, 4.95f},
+    {KeyAction::Quit, 0, 0, 5.0f},          {KeyAction::RedrawOnly, 0, 0, 5.0f},
+};
+
+TEST(KeyAction, EachActionChangesTheRecordItIsGivenAndNoOther)
+{
+    for (const ActionCase& c : kActions) {
+        sceneState = SceneState{};
+        sceneState.cameraDistance = 7.0f;
+        SceneState state;
+        apply(state, c.action);
+        EXPECT_EQ(state.spinDeg[Sun], c.sunSpin) << "action " << static_cast<int>(c.action);
+        EXPECT_EQ(state.orbitDeg[Planet2], c.planet2Orbit) << "action " << static_cast<int>(c.action);
+        EXPECT_EQ(state.cameraDistance, c.cameraDistance) << "action " << static_cast<int>(c.action);
+        EXPECT_EQ(sceneState.spinDeg[Sun], 0) << "action " << static_cast<int>(c.action) << " on the program's record";
+        EXPECT_EQ(sceneState.orbitDeg[Planet2], 0)
+            << "action " << static_cast<int>(c.action) << " on the program's record";
+        EXPECT_EQ(sceneState.cameraDistance, 7.0f)
+            << "action " << static_cast<int>(c.action) << " on the program's record";
+    }
+}
+
+// The two actions that change nothing leave a record as it was, whatever it holds: Quit is the callback's to carry out.
 TEST(KeyAction, QuitAndRedrawOnlyChangeNoState)
 {
     for (const KeyAction action : {KeyAction::Quit, KeyAction::RedrawOnly}) {
@@ -49,11 +85,11 @@ TEST(KeyAction, QuitAndRedrawOnlyChangeNoState)
             before.orbitDeg[b] = b == Sun ? 0 : 300 - 11 * b;
         }
         before.cameraDistance = -1.25f;
-        sceneState = before;
-        applyKeyAction(action);
-        EXPECT_TRUE(std::ranges::equal(sceneState.spinDeg, before.spinDeg)) << "action " << static_cast<int>(action);
-        EXPECT_TRUE(std::ranges::equal(sceneState.orbitDeg, before.orbitDeg)) << "action " << static_cast<int>(action);
-        EXPECT_EQ(sceneState.cameraDistance, before.cameraDistance) << "action " << static_cast<int>(action);
+        SceneState state = before;
+        apply(state, action);
+        EXPECT_TRUE(std::ranges::equal(state.spinDeg, before.spinDeg)) << "action " << static_cast<int>(action);
+        EXPECT_TRUE(std::ranges::equal(state.orbitDeg, before.orbitDeg)) << "action " << static_cast<int>(action);
+        EXPECT_EQ(state.cameraDistance, before.cameraDistance) << "action " << static_cast<int>(action);
     }
 }
 

@@ -68,13 +68,12 @@ protected:
     }
 };
 
-TEST(StepTable, HasOneRowPerBodyInBodyOrder)
+// A row for each body, in body order, is held by the table's static_assert; these are the figures it must keep to.
+TEST(StepTable, StepsAreAtMostTenDegreesAndTheSunHasNoOrbit)
 {
-    ASSERT_EQ(std::size(kStepTable), static_cast<std::size_t>(kBodyCount));
-    for (int b = 0; b < kBodyCount; ++b) {
-        EXPECT_EQ(kStepTable[b].body, b) << "row " << b;
-        EXPECT_LE(std::abs(kStepTable[b].spinStep), 10) << "row " << b;
-        EXPECT_LE(std::abs(kStepTable[b].orbitStep), 10) << "row " << b;
+    for (const BodyStep& row : kStepTable) {
+        EXPECT_LE(std::abs(row.spinStep), 10) << "body " << int{row.body};
+        EXPECT_LE(std::abs(row.orbitStep), 10) << "body " << int{row.body};
     }
     EXPECT_EQ(kStepTable[Sun].orbitStep, 0) << "the sun has no orbit";
 }

@@ -24,18 +24,14 @@ constexpr StepCase kStepCases[] = {
     {-90, 0, -90},                                             // negative angles are kept as they are
 };
 
-class SceneStateTest : public ::testing::Test {
-protected:
-    void SetUp() override { sceneState = SceneState{}; }
-};
-
-TEST_F(SceneStateTest, StartsAtRestWithTheCameraFiveUnitsOut)
+TEST(SceneState, StartsAtRestWithTheCameraFiveUnitsOut)
 {
+    const SceneState state;
     for (int b = 0; b < kBodyCount; ++b) {
-        EXPECT_EQ(sceneState.spinDeg[b], 0) << "body " << b;
-        EXPECT_EQ(sceneState.orbitDeg[b], 0) << "body " << b;
+        EXPECT_EQ(state.spinDeg[b], 0) << "body " << b;
+        EXPECT_EQ(state.orbitDeg[b], 0) << "body " << b;
     }
-    EXPECT_EQ(sceneState.cameraDistance, 5.0f);
+    EXPECT_EQ(state.cameraDistance, 5.0f);
 }
 
 TEST(StepAngle, KeepsTheSignOfTheSumAcrossWraps)
@@ -68,25 +64,27 @@ TEST(StepAngle, NeverLeavesOneTurnHoweverOftenStepped)
     }
 }
 
-TEST_F(SceneStateTest, CameraAwayThenTowardReturnsExactly)
+TEST(MoveCamera, AwayThenTowardReturnsExactly)
 {
-    moveCamera(+1);
-    EXPECT_EQ(sceneState.cameraDistance, 5.05f);
-    moveCamera(-1);
-    EXPECT_EQ(sceneState.cameraDistance, 5.0f);
+    SceneState state;
+    moveCamera(state, +1);
+    EXPECT_EQ(state.cameraDistance, 5.05f);
+    moveCamera(state, -1);
+    EXPECT_EQ(state.cameraDistance, 5.0f);
 }
 
-TEST_F(SceneStateTest, CameraStepsAreSummedInDoublePrecision)
+TEST(MoveCamera, StepsAreSummedInDoublePrecision)
 {
+    SceneState state;
     for (int i = 0; i < 99; ++i) {
-        moveCamera(-1);
+        moveCamera(state, -1);
     }
-    EXPECT_EQ(sceneState.cameraDistance, 0.049999069f);
-    moveCamera(-1);
+    EXPECT_EQ(state.cameraDistance, 0.049999069f);
+    moveCamera(state, -1);
     // A single-precision sum would give -9.3132257e-07 here.
-    EXPECT_EQ(sceneState.cameraDistance, -9.3057753e-07f);
-    moveCamera(-1);
-    EXPECT_LT(sceneState.cameraDistance, -0.04f) << "no lower bound stops the camera";
+    EXPECT_EQ(state.cameraDistance, -9.3057753e-07f);
+    moveCamera(state, -1);
+    EXPECT_LT(state.cameraDistance, -0.04f) << "no lower bound stops the camera";
 }
 
 }  // namespace
