@@ -12,7 +12,7 @@ SceneView viewOf(const SceneState& state)
     // Angles stay within -359 … 359, so a body is turned as it began only at 0.
     const bool atStart = std::all_of(std::begin(state.spinDeg), std::end(state.spinDeg), zero) &&
                          std::all_of(std::begin(state.orbitDeg), std::end(state.orbitDeg), zero);
-    const double distance = static_cast<double>(state.cameraDistance);
+    const auto distance = static_cast<double>(state.cameraDistance);
     const CameraSide side = std::fabs(distance) < kBodyCatalogue[Sun].radius ? CameraSide::Inside
                             : distance > 0                                   ? CameraSide::InFront
                                                                              : CameraSide::Behind;

@@ -15,4 +15,3 @@ void endAtOnceWhenServerLost();
 // the web); call once the toolkit has made the window. On X11 the window has its title, class and icon already: it
 // takes them on its way to the map (window_x11.cpp).
 void nameWindow();
-

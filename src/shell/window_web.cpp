@@ -26,8 +26,13 @@ EM_JS(void, namePage, (const char* cp949, int length, const char* icon), {
 // Tells the page what the picture shows (Module.onScene), for the words it gives the picture.
 EM_JS(void, tellPage, (int spinDeg, int orbitDeg, bool atStart, double cameraDistance, int side), {
     if (Module['onScene']) {
-        Module['onScene']({firstPlanetSpinDeg : spinDeg, firstPlanetOrbitDeg : orbitDeg, atStart : atStart,
-                           cameraDistance : cameraDistance, camera : ['in front', 'inside', 'behind'][side]});
+        Module['onScene']({
+            firstPlanetSpinDeg : spinDeg,
+            firstPlanetOrbitDeg : orbitDeg,
+            atStart : atStart,
+            cameraDistance : cameraDistance,
+            camera : [ 'in front', 'inside', 'behind' ][side]
+        });
     }
 });
 
@@ -39,8 +44,8 @@ EM_JS(void, offerDescription, (), { Module['describeScene'] = _describeScene; })
 extern "C" EMSCRIPTEN_KEEPALIVE void describeScene()
 {
     const SceneView view = viewOf(sceneState);
-    tellPage(view.firstPlanetSpinDeg, view.firstPlanetOrbitDeg, view.atStart,
-             static_cast<double>(view.cameraDistance), static_cast<int>(view.camera));
+    tellPage(view.firstPlanetSpinDeg, view.firstPlanetOrbitDeg, view.atStart, static_cast<double>(view.cameraDistance),
+             static_cast<int>(view.camera));
 }
 
 // There is no X server to lose.

@@ -121,7 +121,7 @@ EM_JS(void, listenToWindow, (const char* selector), {
     {
         var box = entries && entries[0].devicePixelContentBoxSize;
         if (box) {
-            state.deviceBox = [box[0].inlineSize, box[0].blockSize];
+            state.deviceBox = [ box[0].inlineSize, box[0].blockSize ];
         }
         var width = state.deviceBox ? state.deviceBox[0] : 0;
         var height = state.deviceBox ? state.deviceBox[1] : 0;
@@ -264,7 +264,6 @@ EMSCRIPTEN_KEEPALIVE void canvasResized()
     }
     display();
 }
-
 
 void glutInit(int* /*argc*/, char** /*argv*/) { std::atexit(endWindow); }
 

@@ -23,15 +23,17 @@ const ViewCase kViewCases[] = {
      {12, -8, false, 5.0f, CameraSide::InFront}},
     {"only a moon turned", [](SceneState& s) { s.spinDeg[Moon6] = -3; }, {0, 0, false, 5.0f, CameraSide::InFront}},
     {"only a moon moved", [](SceneState& s) { s.orbitDeg[Moon5] = 10; }, {0, 0, false, 5.0f, CameraSide::InFront}},
-    {"the eye just outside the sun", [](SceneState& s) { s.cameraDistance = 0.45f; },
+    {"the eye just outside the sun",
+     [](SceneState& s) { s.cameraDistance = 0.45f; },
      {0, 0, true, 0.45f, CameraSide::InFront}},
-    {"the eye inside the sun", [](SceneState& s) { s.cameraDistance = 0.25f; },
+    {"the eye inside the sun",
+     [](SceneState& s) { s.cameraDistance = 0.25f; },
      {0, 0, true, 0.25f, CameraSide::Inside}},
     {"the eye at the sun's centre", [](SceneState& s) { s.cameraDistance = 0; }, {0, 0, true, 0, CameraSide::Inside}},
-    {"the eye inside the sun, past its centre", [](SceneState& s) { s.cameraDistance = -0.39f; },
+    {"the eye inside the sun, past its centre",
+     [](SceneState& s) { s.cameraDistance = -0.39f; },
      {0, 0, true, 0.39f, CameraSide::Inside}},
-    {"the eye behind the sun", [](SceneState& s) { s.cameraDistance = -0.5f; },
-     {0, 0, true, 0.5f, CameraSide::Behind}},
+    {"the eye behind the sun", [](SceneState& s) { s.cameraDistance = -0.5f; }, {0, 0, true, 0.5f, CameraSide::Behind}},
 };
 
 TEST(SceneViewTest, SaysHowFarTheFirstPlanetWentWhetherAllAreBackAndWhereTheEyeIs)
