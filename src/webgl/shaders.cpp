@@ -5,7 +5,6 @@
 // (GL_LIGHT_MODEL_LOCAL_VIEWER off).
 const char kVertexShader[] = R"(
 attribute vec3 unitPoint;
-uniform float radius;
 uniform mat4 modelview;
 uniform mat3 normalMatrix;
 uniform mat4 projection;
@@ -51,9 +50,9 @@ vec4 lit(vec4 eye, vec3 normal) {
 }
 
 void main() {
-    // The point, as freeglut scales the sphere, to eye coordinates and on to clip coordinates; its normal is the
-    // unit sphere's point itself.
-    vec4 eye = modelview * vec4(unitPoint * radius, 1.0);
+    // The point, scaled to the sphere's radius as freeglut scales it, to eye coordinates and on to clip coordinates;
+    // its normal is the unit sphere's point itself.
+    vec4 eye = modelview * vec4(unitPoint, 1.0);
     gl_Position = projection * eye;
     vertexColor = lighting ? lit(eye, normalMatrix * unitPoint) : color;
 }
@@ -71,13 +70,13 @@ void main() {
 ShaderInputs shaderInputs(const GlState& state, float radius)
 {
     const Matrix& modelview = state.modelview.matrices[state.modelview.top];
+    const Matrix scale = {radius, 0, 0, 0, 0, radius, 0, 0, 0, 0, radius, 0, 0, 0, 0, 1};
     return {
-        .radius = radius,
-        .modelview = modelview,
+        .modelview = multiply(modelview, scale),
         .normalMatrix = normalMatrix(modelview),
         .projection = state.projection.matrices[state.projection.top],
         .lighting = state.lighting,
-        .color = state.color,
+        .color = state.lighting ? Vec4{} : state.color,
         .sceneAmbient = state.lightModelAmbient,
         .light0 = state.light0,
         .lightAmbient = state.light.ambient,

@@ -17,12 +17,11 @@ inline constexpr char kPointAttribute[] = "unitPoint";
 
 // What the vertex shader's uniforms hold for one sphere.
 struct ShaderInputs {
-    float radius = 1;        // glutSolidSphere's
-    Matrix modelview{};      // object to eye coordinates: the top of the modelview stack
+    Matrix modelview{};      // the unit sphere to eye coordinates: the top of the modelview stack, times the radius
     Matrix3 normalMatrix{};  // normals to eye coordinates: the inverse transpose of the modelview's 3 × 3
     Matrix projection{};     // eye to clip coordinates: the top of the projection stack
     bool lighting = false;   // GL_LIGHTING
-    Vec4 color{};            // the current colour, which an unlit vertex takes
+    Vec4 color{};            // the current colour, which an unlit vertex takes; unused, and 0, while lighting is on
     Vec4 sceneAmbient{};     // GL_LIGHT_MODEL_AMBIENT
     bool light0 = false;     // GL_LIGHT0
     Vec4 lightAmbient{};     // light 0's colours
@@ -43,7 +42,6 @@ ShaderInputs shaderInputs(const GlState& state, float radius);
 template <typename Use>
 constexpr void forEachUniform(Use&& use)
 {
-    use("radius", &ShaderInputs::radius);
     use("modelview", &ShaderInputs::modelview);
     use("normalMatrix", &ShaderInputs::normalMatrix);
     use("projection", &ShaderInputs::projection);
