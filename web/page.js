@@ -143,15 +143,12 @@ var Module;
     }
   }
 
-  // A script of the page's that did not load (index.js missing from the folder) reports no error of its own. A
-  // program that could not start ends by throwing its reason once it has told the page, which has said it already.
+  // A program that could not start ends by throwing its reason once it has told the page, which has said it already.
   window.addEventListener('error', (event) => {
-    if (event.target instanceof HTMLScriptElement) {
-      fail(words.notLoaded);
-    } else if (page.classList.contains('failed')) {
+    if (page.classList.contains('failed')) {
       event.preventDefault();
     }
-  }, true);
+  });
   window.addEventListener('unhandledrejection', (event) => {
     if (page.classList.contains('failed')) {
       event.preventDefault();
@@ -269,4 +266,15 @@ var Module;
     fillControl.setAttribute('aria-pressed', String(page.classList.toggle('fill')));
   });
   document.getElementById('again').addEventListener('click', () => location.reload());
+
+  // The program, where this browser runs WebAssembly: index.js, with its WebAssembly inside. A program that did not
+  // load (index.js missing from the folder) says nothing of its own.
+  if (typeof WebAssembly === 'object') {
+    const program = document.createElement('script');
+    program.src = 'index.js';
+    program.addEventListener('error', () => fail(words.notLoaded));
+    document.body.append(program);
+  } else {
+    fail(words.notRun);
+  }
 }
