@@ -1,11 +1,14 @@
 // The page in a real browser, driven with real key events:
 //   node web_test.mjs BROWSER GROUP PAGE_DIR PICTURES_DIR DIFFS_DIR
-// GROUP is `pictures` (every stored state, within the tolerance for another renderer), `page` (the title and icon,
-// which keys draw a frame, the canvas's size, its pixels at every pixel ratio and reshape, a lost context, Escape),
-// `controls` (the page's controls by touch, mouse and keys, and its layout on phones and a desktop) or `no-webgl`
-// (the page in a browser without WebGL). Prints one line per case; ends with status 1 when any case failed. Two
-// more groups are no tests: `screenshot` and `phone-screenshot` write the page after y:15 w:8 in a desktop's window
-// or a phone's to DIFFS_DIR (a file name).
+// GROUP is `pictures` (every stored state, within the tolerance for another renderer, at one and two pixels a CSS
+// pixel), `page` (the title and icon, which keys draw a frame, the canvas's size and its pixels at every pixel ratio,
+// a Korean keyboard's keys, a panel that grows, a lost context, a program that does not start, Escape), `controls`
+// (the page's controls by touch, mouse and keys), `no-webgl` (the page in a browser without WebGL), `layout-en` and
+// `layout-ko` (its layout, words and end on phones, a tablet and a desktop, in each language), `access-en` and
+// `access-ko` (what axe-core and a screen reader find, the toggle and the focus, forced colours, its security policy)
+// or `disk` (every stored state with the page opened from disk). Prints one line per case; ends with status 1 when
+// any case failed. Two more groups are no tests: `screenshot` and `phone-screenshot` write the page after y:15 w:8
+// in a desktop's window or a phone's to DIFFS_DIR (a file name).
 import {cpSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
@@ -832,7 +835,7 @@ const kWords = {
          endedByControl: /^프로그램을 마쳤습니다: 끝내기 단추를 눌렀습니다\.$/},
 };
 
-// The viewports of the layout group, in both browsers: CSS pixels and the device's pixels per CSS pixel, with, where
+// The viewports of the layout group, in every browser: CSS pixels and the device's pixels per CSS pixel, with, where
 // the issue gives it, the canvas's size there.
 const kLayouts = [
     ['phone upright', 390, 844, 3, [390, 273]],
