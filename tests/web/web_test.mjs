@@ -955,17 +955,7 @@ async function layoutCases(browsers, url, language) {
             });
         },
     };
-    const failures = [];
-    for (const [name, body] of Object.entries(cases)) {
-        try {
-            await body();
-            console.log(`ok   ${name}`);
-        } catch (error) {
-            console.log(`FAIL ${name}: ${error.message.split('\n')[0]}`);
-            failures.push(name);
-        }
-    }
-    return failures;
+    return runCases(cases);
 }
 
 // In a browser without WebGL: the page says that it needs WebGL, its controls are off, and nothing is thrown nor
