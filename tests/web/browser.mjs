@@ -504,6 +504,23 @@ export class OrreryPage {
         }
     }
 
+    // Waits until the page's root element has the class that says its state ('ended', 'failed', 'no-webgl'), as the
+    // page changes it; the timeout only turns a change that never comes into a failure. (puppeteer's waitForFunction
+    // makes its test into a function in the page, which the page's policy forbids.)
+    waitForState(name) {
+        return this.page.evaluate((name) => new Promise((resolve, reject) => {
+            const root = document.documentElement;
+            const observer = new MutationObserver(() => has());
+            const timer = setTimeout(() => {
+                observer.disconnect();
+                reject(new Error(`the page was not ${name} in 30 s, but ${root.className || 'without a class'}`));
+            }, 30000);
+            const has = () => root.classList.contains(name) && (observer.disconnect(), clearTimeout(timer), resolve());
+            observer.observe(root, {attributes: true, attributeFilter: ['class']});
+            has();
+        }), name);
+    }
+
     // What axe-core finds wrong with the page as it is now, by the rules of WCAG 2.1 A and AA and axe's best practices:
     // [{rule, impact, elements: [selector]}]. The checker is loaded into the page as a script of its own, once.
     axe() {

@@ -161,8 +161,7 @@ const kPageCases = {
         const refused = await OrreryPage.open(await browsers.at(1), page.page.url(), ...kDesktop,
                                               {pixels: false, firstFrame: false, before: refuseToLink});
         try {
-            await refused.page.waitForFunction(() => document.documentElement.classList.contains('no-webgl'),
-                                               {timeout: 30000});
+            await refused.waitForState('no-webgl');
             await refused.press('d');
             await refused.press('x');
             const errors = refused.console.filter((line) => line.startsWith('error'));
@@ -346,8 +345,7 @@ const kPageCases = {
                 }
                 const broken = await OrreryPage.open(await browser(), url, ...kDesktop, {pixels: false, firstFrame: false});
                 try {
-                    await broken.page.waitForFunction(() => document.documentElement.classList.contains('failed'),
-                                                      {timeout: 30000});
+                    await broken.waitForState('failed');
                     const seen = await broken.page.evaluate(() => ({
                         text: document.getElementById('failed').innerText,
                         canvas: document.getElementById('canvas').getClientRects().length > 0,
@@ -373,7 +371,7 @@ const kPageCases = {
 
     async 'Escape ends the program and the page says how to start it again'(page) {
         await page.press('Escape');
-        await page.page.waitForFunction(() => document.documentElement.classList.contains('ended'), {timeout: 30000});
+        await page.waitForState('ended');
         const text = await page.page.evaluate(() => document.getElementById('ended').innerText);
         check(/ended/.test(text) && /start it again/i.test(text), `the page says "${text}"`);
         const troubles = await page.troubles();
@@ -382,7 +380,7 @@ const kPageCases = {
 
     async 'each file of the page is downloaded once a load, and once again when it is started again'(page) {
         await page.press('Escape');
-        await page.page.waitForFunction(() => document.documentElement.classList.contains('ended'), {timeout: 30000});
+        await page.waitForState('ended');
         await Promise.all([page.page.waitForNavigation({timeout: 30000}), page.page.click('#again')]);
         await page.waitForFrame(0);
         const loads = page.downloads();
@@ -766,8 +764,7 @@ const kTouchCases = {
     async 'Quit ends the program; the controls say so and start it again'(browsers, url) {
         await withPage(browsers, url, kPhoneUpright, async (page) => {
             await kPressers.touch(page, (await pointsOf(page, 'Escape'))[2]);
-            await page.page.waitForFunction(() => document.documentElement.classList.contains('ended'),
-                                            {timeout: 30000});
+            await page.waitForState('ended');
             const text = await page.page.evaluate(() => document.getElementById('ended').innerText);
             check(/ended/.test(text) && /start it again/i.test(text), `the controls say "${text}"`);
             await tap(page, await middleOf(page, '#again'));
@@ -905,8 +902,7 @@ async function layoutCases(browsers, url, language) {
                                       }]]) {
                 await withPage(browsers, url, [390, 844, {ratio: 3}], async (page) => {
                     await end(page);
-                    await page.page.waitForFunction(() => document.documentElement.classList.contains('ended'),
-                                                    {timeout: 30000});
+                    await page.waitForState('ended');
                     const seen = await page.page.evaluate(() => {
                         const box = (e) => e.getBoundingClientRect().toJSON();
                         return {text: document.getElementById('ended-words').innerText,
@@ -963,8 +959,7 @@ async function layoutCases(browsers, url, language) {
 async function noWebGL(browsers, url) {
     const page = await OrreryPage.open(await browsers.at(1), url, ...kDesktop, {pixels: false, firstFrame: false});
     try {
-        await page.page.waitForFunction(() => document.documentElement.classList.contains('no-webgl'),
-                                        {timeout: 30000});
+        await page.waitForState('no-webgl');
         await page.press('d');
         await page.press('Escape');
         const seen = await page.page.evaluate(() => {
@@ -1040,6 +1035,7 @@ function listenToLiveRegions(page) {
             new MutationObserver(() => {
                 if (region.textContent) {
                     window.orreryHeard.push({role: region.getAttribute('role'), text: region.textContent});
+                    window.orreryHeardWaiter?.();
                 }
             }).observe(region, {childList: true, characterData: true, subtree: true});
         }
@@ -1047,9 +1043,12 @@ function listenToLiveRegions(page) {
 }
 
 // Waits until the live regions have said something since listening began, and returns everything they said.
-async function heard(page) {
-    await page.page.waitForFunction(() => window.orreryHeard.length > 0, {timeout: 30000});
-    return page.page.evaluate(() => window.orreryHeard);
+function heard(page) {
+    return page.page.evaluate(() => new Promise((resolve, reject) => {
+        const timer = setTimeout(() => reject(new Error('the live regions said nothing in 30 s')), 30000);
+        window.orreryHeardWaiter = () => window.orreryHeard.length > 0 && (clearTimeout(timer), resolve(window.orreryHeard));
+        window.orreryHeardWaiter();
+    }));
 }
 
 // The page for those who do not see it, or not as others do, in the browser's language (`access-en`, `access-ko`):
@@ -1071,8 +1070,7 @@ async function accessCases(browsers, url, language) {
                 await page.fill(true);
                 await checkWithAxe(page, 'filling the window');
                 await page.press('Escape');
-                await page.page.waitForFunction(() => document.documentElement.classList.contains('ended'),
-                                                {timeout: 30000});
+                await page.waitForState('ended');
                 await checkWithAxe(page, 'after the end');
             });
             const noWebGL = new Browsers(browserName, {webgl: false, language: kLanguages[`access-${language}`] ??
@@ -1081,8 +1079,7 @@ async function accessCases(browsers, url, language) {
                 const page = await OrreryPage.open(await noWebGL.at(1), url, ...kDesktop,
                                                    {pixels: false, firstFrame: false});
                 try {
-                    await page.page.waitForFunction(() => document.documentElement.classList.contains('no-webgl'),
-                                                    {timeout: 30000});
+                    await page.waitForState('no-webgl');
                     await checkWithAxe(page, 'without WebGL');
                 } finally {
                     await page.page.close();
@@ -1194,8 +1191,7 @@ async function accessCases(browsers, url, language) {
                 await page.press('d');
                 await page.fill(true);
                 await page.press('Escape');
-                await page.page.waitForFunction(() => document.documentElement.classList.contains('ended'),
-                                                {timeout: 30000});
+                await page.waitForState('ended');
             });
         },
 
