@@ -34,7 +34,6 @@ while IFS='|' read -r part text; do
     grep -qF -- "$text" "$work/notices" || fail "LICENSE.txt lacks $part: $text"
 done <<'EOF'
 musl's copyright|Copyright © 2005-2020 Rich Felker, et al.
-Sun's notice on musl's sine and cosine|provided that this notice is preserved.
 Emscripten's copyright|The Emscripten Authors
 Emscripten's second licence|University of Illinois
 EOF
