@@ -10,8 +10,8 @@ set(web_dir ${CMAKE_CURRENT_SOURCE_DIR}/web)
 # no files; the WebAssembly inside index.js, so that a page opened from disk, which may fetch nothing, runs too.
 # What the program does not use stays out: the larger allocator (it allocates a few buffers once), the decoding of
 # text where the browser has no TextDecoder, and the runtime's eval, which a strict security policy forbids.
-# Sines, cosines and tangents come from the browser's Math: the C library's argument reduction and its tables are
-# about a sixth of the page, for a few dozen calls a frame that no one could tell apart.
+# Sines, cosines and tangents come from the browser's Math: the C library's own, with their argument reduction and
+# its tables, were a sixth of index.js, for a few dozen calls a frame whose last bits change no pixel.
 # Emscripten's mend for an old Safari's getContext names WebGLRenderingContext, which a browser without
 # WebGL lacks: the page would throw where it should say that it needs WebGL.
 target_link_options(orrery PRIVATE -sEXIT_RUNTIME=1 -sENVIRONMENT=web -sFILESYSTEM=0 -sSINGLE_FILE=1
